@@ -1,0 +1,173 @@
+#include "gdi/gdiobj.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Regions, Containment)
+{
+    CRgn rect, ell, tri, empty;
+    rect.CreateRectRgn(0, 0, 10, 10);
+    ell.CreateEllipticRgn(0, 0, 10, 10);
+    const POINT t[] = {{0, 0}, {20, 0}, {0, 20}};
+    tri.CreatePolygonRgn(t, 3, ALTERNATE);
+    empty.CreateRectRgn(0, 0, 0, 0);
+    const struct { const CRgn* rgn; int x, y; bool in; } cases[] = {
+        {&rect, 0, 0, true},  {&rect, 9, 9, true},   {&rect, 10, 5, false}, {&rect, 5, 10, false},
+        {&rect, -1, 0, false}, {&ell, 5, 5, true},   {&ell, 0, 0, false},   {&ell, 9, 9, false},
+        {&ell, 0, 5, true},   {&tri, 1, 1, true},    {&tri, 9, 9, true},    {&tri, 11, 11, false},
+        {&empty, 0, 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.rgn->PtInRegion(c.x, c.y) != FALSE, c.in) << c.x << "," << c.y;
+    CRgn none; // no handle: nothing is inside
+    EXPECT_EQ(none.GetSafeHandle(), nullptr);
+    EXPECT_FALSE(none.PtInRegion(0, 0));
+}
+
+TEST(Regions, FillModes)
+{
+    // A square walked twice: the inside counts twice.
+    const POINT twice[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    CRgn alt, wind;
+    alt.CreatePolygonRgn(twice, 8, ALTERNATE);
+    wind.CreatePolygonRgn(twice, 8, WINDING);
+    EXPECT_FALSE(alt.PtInRegion(5, 5));
+    EXPECT_TRUE(wind.PtInRegion(5, 5));
+    CRgn bad;
+    EXPECT_FALSE(bad.CreatePolygonRgn(twice, 8, 7));
+    EXPECT_FALSE(bad.CreatePolygonRgn(nullptr, 3, ALTERNATE));
+}
+
+TEST(Regions, Combination)
+{
+    // A = (0,0)-(10,10), B = (5,5)-(15,15); probes in A only, both, B only, neither.
+    const POINT probes[] = {{2, 2}, {7, 7}, {12, 12}, {20, 20}};
+    const struct { int mode; bool in[4]; int kind; } cases[] = {
+        {RGN_AND, {false, true, false, false}, SIMPLEREGION},
+        {RGN_OR, {true, true, true, false}, COMPLEXREGION},
+        {RGN_XOR, {true, false, true, false}, COMPLEXREGION},
+        {RGN_DIFF, {true, false, false, false}, COMPLEXREGION},
+        {RGN_COPY, {true, true, false, false}, SIMPLEREGION},
+    };
+    for (const auto& c : cases) {
+        CRgn a, b, out;
+        a.CreateRectRgn(0, 0, 10, 10);
+        b.CreateRectRgn(5, 5, 15, 15);
+        out.CreateRectRgn(0, 0, 0, 0);
+        EXPECT_EQ(out.CombineRgn(&a, &b, c.mode), c.kind) << c.mode;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(out.PtInRegion(probes[i]) != FALSE, c.in[i]) << c.mode << " probe " << i;
+    }
+    CRgn a, far, out, unmade;
+    a.CreateRectRgn(0, 0, 10, 10);
+    far.CreateRectRgn(50, 50, 60, 60);
+    out.CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(out.CombineRgn(&a, &far, RGN_AND), NULLREGION);
+    EXPECT_EQ(unmade.CombineRgn(&a, &far, RGN_OR), RGN_ERROR); // the target must exist
+    EXPECT_EQ(out.CombineRgn(&a, nullptr, RGN_OR), RGN_ERROR);
+    EXPECT_EQ(out.CombineRgn(&a, &far, 42), RGN_ERROR);
+    // In place: A := A or far.
+    EXPECT_EQ(a.CombineRgn(&a, &far, RGN_OR), COMPLEXREGION);
+    EXPECT_TRUE(a.PtInRegion(55, 55));
+}
+
+TEST(Regions, BoxOffsetEquality)
+{
+    CRgn a, b, left, right;
+    a.CreateRectRgn(0, 0, 10, 10);
+    left.CreateRectRgn(0, 0, 5, 10);
+    right.CreateRectRgn(5, 0, 10, 10);
+    b.CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(b.CombineRgn(&left, &right, RGN_OR), SIMPLEREGION);
+    EXPECT_TRUE(a.EqualRgn(&b));
+    EXPECT_FALSE(a.EqualRgn(&left));
+    CRect box;
+    EXPECT_EQ(a.GetRgnBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box, CRect(0, 0, 10, 10));
+    a.OffsetRgn(-3, 4);
+    a.GetRgnBox(&box);
+    EXPECT_EQ(box, CRect(-3, 4, 7, 14));
+    EXPECT_TRUE(a.PtInRegion(-3, 4));
+    EXPECT_FALSE(a.PtInRegion(7, 4));
+    CRgn ell;
+    ell.CreateEllipticRgn(0, 0, 20, 10);
+    EXPECT_EQ(ell.GetRgnBox(&box), COMPLEXREGION);
+    EXPECT_EQ(box, CRect(0, 0, 20, 10));
+    // Rectangles touching the edge from outside are not in it.
+    const struct { CRect r; bool in; } rects[] = {
+        {CRect(-5, 4, -3, 6), false}, {CRect(-5, 4, -2, 6), true}, {CRect(7, 4, 9, 6), false},
+        {CRect(0, 5, 1, 6), true}, {CRect(8, 8, 2, 2), true}, {CRect(1, 1, 1, 5), false},
+    };
+    for (const auto& c : rects)
+        EXPECT_EQ(a.RectInRegion(&c.r) != FALSE, c.in) << c.r.left << "," << c.r.top;
+}
+
+TEST(Regions, CopyAndStockObjects)
+{
+    CRgn src, dst;
+    src.CreateEllipticRgn(0, 0, 30, 30);
+    dst.CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(dst.CopyRgn(&src), COMPLEXREGION);
+    EXPECT_TRUE(dst.PtInRegion(15, 15));
+    src.DeleteObject();
+    EXPECT_TRUE(dst.PtInRegion(15, 15));
+    EXPECT_EQ(dst.GetObjectType(), OBJ_REGION);
+    const struct { int index; int type; } stock[] = {
+        {BLACK_PEN, OBJ_PEN}, {WHITE_PEN, OBJ_PEN}, {NULL_PEN, OBJ_PEN}, {BLACK_BRUSH, OBJ_BRUSH},
+        {WHITE_BRUSH, OBJ_BRUSH}, {NULL_BRUSH, OBJ_BRUSH}, {HOLLOW_BRUSH, OBJ_BRUSH}, {GRAY_BRUSH, OBJ_BRUSH},
+        {LTGRAY_BRUSH, OBJ_BRUSH}, {DKGRAY_BRUSH, OBJ_BRUSH}, {SYSTEM_FONT, OBJ_FONT}, {ANSI_VAR_FONT, OBJ_FONT},
+        {DEFAULT_GUI_FONT, OBJ_FONT},
+    };
+    for (const auto& s : stock) {
+        CGdiObject* o = AfxGetStockObject(s.index);
+        ASSERT_NE(o, nullptr) << s.index;
+        EXPECT_EQ(o->GetObjectType(), s.type) << s.index;
+        EXPECT_EQ(CGdiObject::FromHandle(GetStockObject(s.index)), o);
+        EXPECT_TRUE(o->DeleteObject()); // harmless
+        EXPECT_NE(o->GetSafeHandle(), nullptr);
+    }
+    EXPECT_EQ(GetStockObject(99), nullptr);
+}
+
+TEST(Objects, LogicalRecords)
+{
+    CPen pen;
+    ASSERT_TRUE(pen.CreatePen(PS_DASHDOT, 3, RGB(1, 2, 3)));
+    LOGPEN lp;
+    ASSERT_TRUE(pen.GetLogPen(&lp));
+    EXPECT_EQ(lp.lopnStyle, static_cast<UINT>(PS_DASHDOT));
+    EXPECT_EQ(lp.lopnWidth.x, 3);
+    EXPECT_EQ(lp.lopnColor, RGB(1, 2, 3));
+    CPen copy;
+    ASSERT_TRUE(copy.CreatePenIndirect(&lp));
+    EXPECT_FALSE(copy.CreatePen(17, 1, 0));
+    CBrush brush;
+    ASSERT_TRUE(brush.CreateHatchBrush(HS_DIAGCROSS, RGB(9, 8, 7)));
+    LOGBRUSH lb;
+    ASSERT_TRUE(brush.GetLogBrush(&lb));
+    EXPECT_EQ(lb.lbStyle, static_cast<UINT>(BS_HATCHED));
+    EXPECT_EQ(lb.lbHatch, static_cast<ULONG_PTR>(HS_DIAGCROSS));
+    EXPECT_FALSE(brush.CreateHatchBrush(9, 0));
+    CFont font;
+    ASSERT_TRUE(font.CreateFont(25, 0, -900, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_LH_ANGLES,
+                                DEFAULT_QUALITY, FF_SWISS, nullptr));
+    LOGFONT lf;
+    ASSERT_TRUE(font.GetLogFont(&lf));
+    EXPECT_EQ(lf.lfHeight, 25);
+    EXPECT_EQ(lf.lfEscapement, -900);
+    EXPECT_STREQ(lf.lfFaceName, "");
+    CFont points;
+    ASSERT_TRUE(points.CreatePointFont(120, "Arial"));
+    points.GetLogFont(&lf);
+    EXPECT_EQ(lf.lfHeight, -16); // 12 pt at 96 dpi
+    CBitmap bmp;
+    EXPECT_FALSE(bmp.CreateCompatibleBitmap(nullptr, 0, 10));
+    EXPECT_FALSE(bmp.CreateCompatibleBitmap(nullptr, 100000, 100000));
+    const BYTE bits[] = {0, 0, 255, 0, 255, 0, 0, 0}; // red, green, row padding
+    ASSERT_TRUE(bmp.CreateBitmap(2, 1, 1, 24, bits));
+    EXPECT_EQ(bmp.GetBitmapDimension(), CSize(2, 1));
+    EXPECT_FALSE(bmp.LoadFromFile("/nonexistent/picture.bmp"));
+}
+
+} // namespace
