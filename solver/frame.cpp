@@ -1,0 +1,646 @@
+#include "solver/frame.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace solver {
+
+namespace {
+constexpr double kCurveTolerance = 0.0001;
+constexpr double kRegularised = 1e-18;
+}  // namespace
+
+// ------------------------------------------------------------------ Fix
+
+Fix::Fix(double cx, double cy, double cr) : NumberedItem(0), m_c{cx, cy, cr, -1.0, -1.0, -1.0} {}
+
+double Fix::Value(int dof) const
+{
+    if (dof < 1 || dof > 6)
+        return -1.0;
+    return m_c[dof - 1];
+}
+
+bool Fix::IsRigid(int dof) const
+{
+    if (dof < 1 || dof > 6)
+        return false;
+    const double rigid = -1.0;
+    return std::memcmp(&m_c[dof - 1], &rigid, sizeof(double)) == 0;
+}
+
+// ---------------------------------------------------------------- Knode
+
+void KnodeLoadCase::AddLoad(const KnodeLoad& load)
+{
+    m_load.Fx += load.Fx;
+    m_load.Fy += load.Fy;
+    m_load.M += load.M;
+}
+
+Knode::Knode(int number, double x, double y) : NumberedItem(number), m_x(x), m_y(y) {}
+
+Knode::~Knode() { SetFix(nullptr); }
+
+void Knode::SetFix(Fix* fix)
+{
+    if (fix)
+        fix->AddRef();
+    if (m_fix && m_fix->Release() <= 0)
+        delete m_fix;
+    m_fix = fix;
+}
+
+void Knode::AddReaction(double rx, double ry, double m)
+{
+    m_rx += rx;
+    m_ry += ry;
+    m_rm += m;
+}
+
+void Knode::AddLoad(int loadCase, const KnodeLoad& load)
+{
+    KnodeLoadCase probe(loadCase);
+    auto* slot = static_cast<KnodeLoadCase*>(m_slots.Locate(&probe));
+    if (!slot || !slot->Equal(probe)) {
+        slot = new KnodeLoadCase(loadCase);
+        if (!m_slots.InsertSorted(slot)) {
+            delete slot;
+            return;
+        }
+    }
+    slot->AddLoad(load);
+}
+
+const KnodeLoad* Knode::LoadOf(int loadCase) const
+{
+    KnodeLoadCase probe(loadCase);
+    auto* slot = static_cast<KnodeLoadCase*>(m_slots.Locate(&probe));
+    if (!slot || !slot->Equal(probe))
+        return nullptr;
+    return &slot->Load();
+}
+
+// -------------------------------------------------------- BeamLoadCase
+
+BeamLoadCase::~BeamLoadCase()
+{
+    for (PtrListItem* it = m_loads.First(); it; it = it->Next()) {
+        auto* load = static_cast<BeamLoad*>(it->pointer);
+        if (load->Release() <= 0)
+            delete load;
+    }
+    m_loads.Clear();
+}
+
+void BeamLoadCase::Add(BeamLoad* load)
+{
+    if (m_loads.Find(load))
+        return;
+    m_loads.Append(load);
+    load->AddRef();
+}
+
+int BeamLoadCase::Count() const { return m_loads.Count(); }
+
+void BeamLoadCase::FixedEndForces(Vector& fe, int beamType, double L) const
+{
+    fe *= 0.0;
+    Vector one(6);
+    for (PtrListItem* it = m_loads.First(); it; it = it->Next()) {
+        static_cast<const BeamLoad*>(it->pointer)->FixedEndForces(one, beamType, L);
+        fe += one;
+    }
+}
+
+template <class F> double BeamLoadCase::Sum(F term) const
+{
+    double sum = 0.0;
+    for (PtrListItem* it = m_loads.First(); it; it = it->Next()) {
+        const auto* load = static_cast<const BeamLoad*>(it->pointer);
+        TermScales scales;
+        if (!ScalesOf(load->TypeCode(), scales))
+            return -99.0;
+        sum += term(*load, scales);
+    }
+    return sum;
+}
+
+double BeamLoadCase::SumShear(double xi, int side, double L) const
+{
+    return Sum([&](const BeamLoad& l, const TermScales& s) {
+        const int useSide = l.TypeCode() == kLoadSingle ? side : kSideLeft;
+        return l.Shear(xi, useSide) * std::pow(L, s.shear);
+    });
+}
+
+double BeamLoadCase::SumMoment(double xi, int side, double L) const
+{
+    return Sum([&](const BeamLoad& l, const TermScales& s) {
+        const int useSide = l.TypeCode() == kLoadMoment ? side : kSideLeft;
+        return l.Moment(xi, useSide) * std::pow(L, s.moment);
+    });
+}
+
+double BeamLoadCase::SumDeflection(double xi, double L) const
+{
+    return Sum([&](const BeamLoad& l, const TermScales& s) { return l.Deflection(xi) * std::pow(L, s.deflection); });
+}
+
+double BeamLoadCase::SumNormal(double xi, double L) const
+{
+    return Sum([&](const BeamLoad& l, const TermScales& s) { return l.Normal(xi) * std::pow(L, s.normal); });
+}
+
+double BeamLoadCase::SumAxial(double xi, double L) const
+{
+    return Sum([&](const BeamLoad& l, const TermScales& s) { return l.AxialDisplacement(xi) * std::pow(L, s.axial); });
+}
+
+void BeamLoadCase::AddPositions(WkXY& positions) const
+{
+    for (PtrListItem* it = m_loads.First(); it; it = it->Next())
+        positions.AddPoint(static_cast<const BeamLoad*>(it->pointer)->SpecialPosition(), 0.0, 1);
+}
+
+// ----------------------------------------------------------------- Beam
+
+double BeamAngle(double dx, double dy)
+{
+    if (dx > 1e-12) {
+        double angle = std::atan(dy / dx);
+        if (dy < 0.0)
+            angle += 6.2831854;
+        return angle;
+    }
+    if (dx < -1e-12)
+        return std::atan(dy / dx) + 3.1415927;
+    return dy > 0.0 ? M_PI / 2.0 : 3.0 * M_PI / 2.0;
+}
+
+Beam::Beam(int number, Knode* a, Knode* b)
+    : NumberedItem(number),
+      m_a(a),
+      m_b(b),
+      m_dx(b->X() - a->X()),
+      m_dy(b->Y() - a->Y()),
+      m_q("Q-Verlauf", kCurveTolerance),
+      m_my("My-Verlauf", kCurveTolerance),
+      m_phi("Phi-Verlauf", kCurveTolerance),
+      m_w("w-Verlauf", kCurveTolerance),
+      m_n("N-Verlauf", kCurveTolerance),
+      m_u("u-Verlauf", kCurveTolerance),
+      m_dX("dX-Verlauf", kCurveTolerance),
+      m_dY("dY-Verlauf", kCurveTolerance)
+{
+    m_L = std::sqrt(m_dx * m_dx + m_dy * m_dy);
+    m_angle = BeamAngle(m_dx, m_dy);
+}
+
+Beam::~Beam()
+{
+    for (PtrListItem* it = m_groups.First(); it; it = it->Next()) {
+        auto* group = static_cast<BeamLoadCase*>(it->pointer);
+        if (group->Release() <= 0)
+            delete group;
+    }
+    m_groups.Clear();
+}
+
+void Beam::SetCrossSection(double A, double Iy, double Iz)
+{
+    m_A = A;
+    m_Iy = Iy;
+    m_Iz = Iz;
+}
+
+void Beam::LocalStiffness()
+{
+    const double L = m_L, EI = m_E * m_Iy;
+    const double k12 = 12.0 * EI / (L * L * L), k6 = 6.0 * EI / (L * L);
+    Matrix& K = m_K;
+    K(2, 2) = K(5, 5) = k12;
+    K(2, 5) = K(5, 2) = -k12;
+    K(2, 3) = K(3, 2) = K(2, 6) = K(6, 2) = -k6;
+    K(3, 5) = K(5, 3) = K(5, 6) = K(6, 5) = k6;
+    K(3, 3) = K(6, 6) = 4.0 * EI / L;
+    K(3, 6) = K(6, 3) = 2.0 * EI / L;
+}
+
+void BeamHingeA::LocalStiffness()
+{
+    const double L = m_L, EI = m_E * m_Iy;
+    Matrix& K = m_K;
+    K(2, 2) = K(5, 5) = 3.0 * EI / (L * L * L);
+    K(2, 5) = K(5, 2) = -3.0 * EI / (L * L * L);
+    K(2, 6) = K(6, 2) = -3.0 * EI / (L * L);
+    K(5, 6) = K(6, 5) = 3.0 * EI / (L * L);
+    K(6, 6) = 3.0 * EI / L;
+}
+
+void BeamHingeB::LocalStiffness()
+{
+    const double L = m_L, EI = m_E * m_Iy;
+    Matrix& K = m_K;
+    K(2, 2) = K(5, 5) = 3.0 * EI / (L * L * L);
+    K(2, 5) = K(5, 2) = -3.0 * EI / (L * L * L);
+    K(2, 3) = K(3, 2) = -3.0 * EI / (L * L);
+    K(3, 5) = K(5, 3) = 3.0 * EI / (L * L);
+    K(3, 3) = 3.0 * EI / L;
+}
+
+void BeamHingeAB::LocalStiffness() {}
+
+void Beam::Recompute()
+{
+    for (int i = 1; i <= 6; ++i)
+        m_K.SetRow(i, 0.0);
+    const double EA = m_E * m_A;
+    m_K(1, 1) = m_K(4, 4) = EA / m_L;
+    m_K(1, 4) = m_K(4, 1) = -EA / m_L;
+    LocalStiffness();
+    m_K(2, 2) += m_N / m_L;
+    m_K(5, 5) += m_N / m_L;
+    m_K(2, 5) -= m_N / m_L;
+    m_K(5, 2) -= m_N / m_L;
+
+    m_angle = BeamAngle(m_dx, m_dy);
+    const double c = std::cos(m_angle), s = std::sin(m_angle);
+    for (int i = 1; i <= 6; ++i)
+        m_T.SetRow(i, 0.0);
+    m_T(1, 1) = m_T(2, 2) = m_T(4, 4) = m_T(5, 5) = c;
+    m_T(2, 1) = m_T(5, 4) = s;
+    m_T(1, 2) = m_T(4, 5) = -s;
+    m_T(3, 3) = m_T(6, 6) = 1.0;
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j)
+            m_Tt(i, j) = m_T(j, i);
+}
+
+void Beam::GlobalStiffness(Matrix& ke)
+{
+    Recompute();
+    // Tt K T, entry by entry: both factors are 6 x 6.
+    double kt[7][7] = {};
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j) {
+            double sum = 0.0;
+            for (int k = 1; k <= 6; ++k)
+                sum += m_K(i, k) * m_T(k, j);
+            kt[i][j] = sum;
+        }
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j) {
+            double sum = 0.0;
+            for (int k = 1; k <= 6; ++k)
+                sum += m_Tt(i, k) * kt[k][j];
+            ke(i, j) = sum;
+        }
+}
+
+bool Beam::GlobalLoadVector(int loadCase, Vector& fe)
+{
+    fe *= 0.0;
+    const BeamLoadCase* group = GroupOf(loadCase);
+    if (!group || group->Count() == 0)
+        return false;
+    Recompute();
+    group->FixedEndForces(fe, TypeCode(), m_L);
+    fe.Transform(m_Tt);
+    return true;
+}
+
+BeamLoadCase* Beam::GroupOf(int loadCase) const
+{
+    for (PtrListItem* it = m_groups.First(); it; it = it->Next()) {
+        auto* group = static_cast<BeamLoadCase*>(it->pointer);
+        if (group->LoadCase() == loadCase)
+            return group;
+    }
+    return nullptr;
+}
+
+BeamLoadCase* Beam::GroupFor(int loadCase)
+{
+    if (BeamLoadCase* group = GroupOf(loadCase))
+        return group;
+    auto* group = new BeamLoadCase(loadCase);
+    m_groups.Append(group);
+    group->AddRef();
+    return group;
+}
+
+WkXY* Beam::Curve(int resultId)
+{
+    switch (resultId) {
+    case kResMoment: return &m_my;
+    case kResShear: return &m_q;
+    case kResNormal: return &m_n;
+    case kResDx: return &m_dX;
+    case kResDy: return &m_dY;
+    case kResU: return &m_u;
+    case kResW: return &m_w;
+    default: return nullptr;
+    }
+}
+
+void Beam::ResetResults()
+{
+    for (WkXY* curve : {&m_q, &m_my, &m_phi, &m_w, &m_n, &m_u, &m_dX, &m_dY})
+        curve->Clear();
+    m_F *= 0.0;
+    m_U *= 0.0;
+    m_G *= 0.0;
+    m_signState = 2;
+}
+
+void Beam::ComputeResults(int loadCase, const Vector& solution)
+{
+    ResetResults();
+    Recompute();
+    Vector u(6);
+    const int ea = m_a->FirstEquation(), eb = m_b->FirstEquation();
+    for (int d = 0; d < 3; ++d) {
+        u(1 + d) = solution(ea + d);
+        u(4 + d) = solution(eb + d);
+    }
+    m_U = u;
+    m_U.Transform(m_T);
+    std::unique_ptr<Vector> ku(m_K * m_U);
+    m_F = *ku;
+    Vector fe(6);
+    if (GlobalLoadVector(loadCase, fe)) {
+        fe.Transform(m_T);
+        m_F += fe;
+    }
+    m_G = m_F;
+    m_G.Transform(m_Tt);
+    if (m_signState == 2) {
+        for (int i = 1; i <= 3; ++i) {
+            m_F(i) = -m_F(i);
+            m_G(i) = -m_G(i);
+        }
+        m_signState = 1;
+    }
+
+    // Load positions go in first, so that an exact load position is kept
+    // even when it lies within the tolerance of a regular one.
+    WkXY positions("XiWerte", kCurveTolerance);
+    const BeamLoadCase* group = GroupOf(loadCase);
+    if (group)
+        group->AddPositions(positions);
+    for (int k = 0; k <= 20; ++k)
+        positions.AddPoint(k / m_intervals, 0.0, 1);
+
+    const double L = m_L, EA = m_E * m_A, EI = m_E * m_Iy;
+    const double c = std::cos(m_angle), s = std::sin(m_angle);
+    const double F1 = m_F(1), F2 = m_F(2), F3 = m_F(3), F6 = m_F(6);
+    const double U1 = m_U(1), U2 = m_U(2), U4 = m_U(4), U5 = m_U(5);
+    for (WkListElem* e = positions.First(); e; e = e->Next()) {
+        const double xi = static_cast<WkXYPoint*>(e)->GetX();
+        const double x = xi * L, v = 1.0 - xi;
+        auto sum = [&](auto f) { return group ? f(*group) : 0.0; };
+        const double n = F1 + sum([&](const BeamLoadCase& g) { return g.SumNormal(xi, L); });
+        m_n.AddPoint(x, n, 1);
+        for (int side : {kSideLeft, kSideRight}) {
+            const double q = F2 - sum([&](const BeamLoadCase& g) { return g.SumShear(xi, side, L); });
+            m_q.AddPoint(x, q, side);
+        }
+        for (int side : {kSideLeft, kSideRight}) {
+            const double m = v * F3 + xi * F6 + sum([&](const BeamLoadCase& g) { return g.SumMoment(xi, side, L); });
+            m_my.AddPoint(x, m, side);
+        }
+        const double ua = v * U1 + xi * U4 + sum([&](const BeamLoadCase& g) { return g.SumAxial(xi, L); }) / EA;
+        m_u.AddPoint(x, ua, 1);
+        const double w = v * U2 + xi * U5 + L * L * (F3 * (v - v * v * v) + F6 * (xi - xi * xi * xi)) / (6.0 * EI) +
+                         sum([&](const BeamLoadCase& g) { return g.SumDeflection(xi, L); }) / EI;
+        m_w.AddPoint(x, w, 1);
+        m_dX.AddPoint(x, s * w + c * ua, 1);
+        m_dY.AddPoint(x, s * ua - c * w, 1);
+    }
+
+    if (m_a->GetFix())
+        m_a->AddReaction(m_G(1), m_G(2), m_G(3));
+    if (m_b->GetFix())
+        m_b->AddReaction(-m_G(4), -m_G(5), -m_G(6));
+}
+
+// --------------------------------------------------------- SolverSystem
+
+SolverSystem::~SolverSystem()
+{
+    FreeSystem();
+    m_beamList.Clear();
+    m_knodeList.Clear();
+}
+
+void SolverSystem::FreeSystem()
+{
+    delete m_K;
+    delete m_solution;
+    delete m_F;
+    m_K = nullptr;
+    m_solution = nullptr;
+    m_F = nullptr;
+}
+
+bool SolverSystem::AddBeam(Beam* beam)
+{
+    if (FindBeam(beam->number))
+        return true;
+    if (!m_beamList.InsertSorted(beam))
+        return false;
+    for (Knode* k : {beam->KnodeA(), beam->KnodeB()}) {
+        if (!HasKnode(k) && !m_knodeList.InsertSorted(k))
+            return false;
+    }
+    return true;
+}
+
+Beam* SolverSystem::FindBeam(int number) const
+{
+    NumberedItem probe(number);
+    WkSortElem* e = m_beamList.Locate(&probe);
+    return e && e->Equal(probe) ? static_cast<Beam*>(e) : nullptr;
+}
+
+Knode* SolverSystem::FindKnode(int number) const
+{
+    NumberedItem probe(number);
+    WkSortElem* e = m_knodeList.Locate(&probe);
+    return e && e->Equal(probe) ? static_cast<Knode*>(e) : nullptr;
+}
+
+bool SolverSystem::HasKnode(const Knode* knode) const
+{
+    for (WkListElem* e = m_knodeList.First(); e; e = e->Next())
+        if (e == knode)
+            return true;
+    return false;
+}
+
+int SolverSystem::KnodeCount() const { return m_knodeList.Count(); }
+int SolverSystem::BeamCount() const { return m_beamList.Count(); }
+
+void SolverSystem::ResetResults()
+{
+    m_hasResults = false;
+    ForEachBeam([](Beam* b) { b->ResetResults(); });
+    ForEachKnode([](Knode* k) { k->ResetReactions(); });
+}
+
+Status SolverSystem::Assemble()
+{
+    FreeSystem();
+    m_knodes = KnodeCount();
+    m_beams = BeamCount();
+    if (m_knodes == 0)
+        return Status::Ok;
+    if (m_knodes > kMaxEquations / m_dofPerKnode)
+        return Status::OutOfMemory;
+    m_equations = m_dofPerKnode * m_knodes;
+    int eq = 1;
+    ForEachKnode([&](Knode* k) {
+        k->SetFirstEquation(eq);
+        eq += m_dofPerKnode;
+    });
+    m_K = new Matrix(m_equations, m_equations);
+    m_solution = new Vector(m_equations);
+    if (m_K->IsEmpty() || m_solution->IsEmpty())
+        return Status::OutOfMemory;
+    Matrix& K = *m_K;
+    Matrix ke(6, 6);
+    ForEachBeam([&](Beam* beam) {
+        beam->GlobalStiffness(ke);
+        const int a = beam->KnodeA()->FirstEquation() - 1, b = beam->KnodeB()->FirstEquation() - 1;
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 3; ++c) {
+                K(a + r, a + c) += ke(r, c);
+                K(b + r, a + c) += ke(3 + r, c);
+                K(a + r, b + c) += ke(r, 3 + c);
+                K(b + r, b + c) += ke(3 + r, 3 + c);
+            }
+    });
+    return Status::Ok;
+}
+
+Status SolverSystem::AssembleLoads(int loadCase)
+{
+    delete m_F;
+    m_F = new Vector(m_equations);
+    if (m_equations > 0 && m_F->IsEmpty())
+        return Status::OutOfMemory;
+    Vector& F = *m_F;
+    Vector fe(6);
+    ForEachBeam([&](Beam* beam) {
+        if (!beam->GlobalLoadVector(loadCase, fe))
+            return;
+        const int a = beam->KnodeA()->FirstEquation() - 1, b = beam->KnodeB()->FirstEquation() - 1;
+        for (int d = 1; d <= 3; ++d) {
+            F(a + d) -= fe(d);
+            F(b + d) -= fe(3 + d);
+        }
+    });
+    ForEachKnode([&](Knode* k) {
+        if (const KnodeLoad* load = k->LoadOf(loadCase)) {
+            const int e = k->FirstEquation() - 1;
+            F(e + 1) += load->Fx;
+            F(e + 2) += load->Fy;
+            F(e + 3) += load->M;
+        }
+    });
+    return Status::Ok;
+}
+
+void SolverSystem::ApplySupports()
+{
+    if (!m_K || !m_F)
+        return;
+    Matrix& K = *m_K;
+    Vector& F = *m_F;
+    ForEachKnode([&](Knode* k) {
+        const Fix* fix = k->GetFix();
+        if (!fix)
+            return;
+        for (int d = 1; d <= 3; ++d) {
+            const int i = k->FirstEquation() + d - 1;
+            if (fix->IsRigid(d)) {
+                K.SetRow(i, 0.0);
+                K.SetColumn(i, 0.0);
+                K(i, i) = 1.0;
+                F(i) = 0.0;
+            } else {
+                K(i, i) += fix->Value(d);
+            }
+        }
+    });
+}
+
+Status SolverSystem::Solve()
+{
+    if (m_equations == 0)
+        return Status::Ok;
+    if (!m_K || !m_F || !m_solution)
+        return Status::OutOfMemory;
+    Matrix& K = *m_K;
+    bool loadedMechanism = false;
+    for (int i = 1; i <= m_equations; ++i) {
+        if (std::fabs(K(i, i)) <= kRegularised) {
+            // Only hinged ends meet there (or nothing holds the freedom):
+            // harmless while nothing loads it.
+            K(i, i) = 1.0;
+            if ((*m_F)(i) != 0.0)
+                loadedMechanism = true;
+        }
+    }
+    *m_solution = *m_F;
+    Matrix::PivotReport report;
+    const int ok = K.LUSolve(*m_solution, report);
+    if (loadedMechanism || !ok || report.tinyPivots > 0 || report.determinantSign <= 0)
+        return Status::Kinematic;
+    for (int i = 1; i <= m_equations; ++i)
+        if (!std::isfinite((*m_solution)(i)))
+            return Status::Kinematic;
+    return Status::Ok;
+}
+
+void SolverSystem::ComputeResults(int loadCase)
+{
+    if (!m_solution)
+        return;
+    ForEachBeam([&](Beam* beam) { beam->ComputeResults(loadCase, *m_solution); });
+    ForEachKnode([&](Knode* k) {
+        if (const KnodeLoad* load = k->LoadOf(loadCase))
+            k->AddReaction(load->Fx, load->Fy, load->M);
+    });
+}
+
+Status SolverSystem::Calculate(int loadCase)
+{
+    ResetResults();
+    try {
+        Status st = Assemble();
+        if (st == Status::Ok)
+            st = AssembleLoads(loadCase);
+        if (st == Status::Ok) {
+            ApplySupports();
+            st = Solve();
+        }
+        if (st == Status::Ok && m_equations > 0)
+            ComputeResults(loadCase);
+        if (st != Status::Ok) {
+            ResetResults();
+            return st;
+        }
+    } catch (const std::bad_alloc&) {
+        ResetResults();
+        return Status::OutOfMemory;
+    }
+    m_hasResults = true;
+    return Status::Ok;
+}
+
+}  // namespace solver
