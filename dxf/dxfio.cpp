@@ -129,7 +129,7 @@ void CDxfReader::Report(const CString& message)
 void CDxfWriter::Line(std::string_view ansi)
 {
     m_out.append(ansi);
-    m_out.append("\r\n");
+    m_out.append(m_lineEnd);
 }
 
 void CDxfWriter::Text(const CString& text)

@@ -58,9 +58,12 @@ private:
     bool m_reported = false;
 };
 
-// Collects the lines of a DXF file in Windows-1252 with CR LF line ends.
+// Collects the lines of a DXF file in Windows-1252, with CR LF line ends
+// unless a text file that makes them itself is written.
 class CDxfWriter {
 public:
+    explicit CDxfWriter(const char* lineEnd = "\r\n") : m_lineEnd(lineEnd) {}
+
     void Line(std::string_view ansi);
     // A name or text: cut at its first CR or LF so that it stays one line.
     void Text(const CString& text);
@@ -72,4 +75,5 @@ public:
 
 private:
     std::string m_out;
+    const char* m_lineEnd;
 };
