@@ -1,5 +1,6 @@
 #include "storage/compoundfile.h"
 
+#include "afx/file.h"
 #include "storage/cfbformat.h"
 
 #include <algorithm>
@@ -330,7 +331,8 @@ std::unique_ptr<CStorage> CStorageFile::GetRoot() const
 StgError CStorageFile::ReadWhole(const CString& path, std::vector<BYTE>& bytes)
 {
     // Not blocking, so that a FIFO put in the file's place cannot stall us.
-    const int fd = ::open(path.GetString(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const std::string os = AfxOsPath(path);
+    const int fd = ::open(os.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return FromErrno(errno, false);
     struct stat st {};
@@ -412,7 +414,7 @@ StgError CStorageFile::Create(const CString& path, SectorSize sectors)
         return StgError::FileNotFound;
     // Saving through a link replaces the file it points to, not the link.
     std::error_code ec;
-    fs::path target(path.str());
+    fs::path target(AfxOsPath(path));
     if (fs::is_symlink(fs::symlink_status(target, ec))) {
         fs::path resolved = fs::canonical(target, ec);
         if (!ec)

@@ -124,6 +124,7 @@ public:
     CStorageFile(const CStorageFile&) = delete;
     CStorageFile& operator=(const CStorageFile&) = delete;
 
+    // Paths may use backslashes as folder separators, as for CFile.
     // A new, empty file to be written to path by Commit.
     StgError Create(const CString& path, SectorSize sectors = Sectors512);
     // Reads a compound file for reading only.

@@ -404,6 +404,20 @@ TEST_F(PlainFileTest, CompoundFileIsNotConverted)
     EXPECT_EQ(ReadAll(*f.GetRoot()->OpenStream("Contents")), Pattern(5));
 }
 
+TEST_F(PlainFileTest, BackslashesSeparateFolders)
+{
+    fs::create_directory(Path("sub"));
+    const std::string path = dir.string() + "\\sub\\doc.wgv";
+    CStorageFile f;
+    ASSERT_EQ(f.Create(path.c_str()), StgError::None);
+    PutStream(*f.GetRoot(), "Contents", Pattern(5));
+    ASSERT_EQ(f.Commit(), StgError::None);
+    EXPECT_TRUE(fs::exists(Path("sub/doc.wgv")));
+    bool converted = true;
+    ASSERT_EQ(CStorageFile().OpenDocument(path.c_str(), converted), StgError::None);
+    EXPECT_FALSE(converted);
+}
+
 TEST_F(PlainFileTest, MissingFileAndFolderAreRefused)
 {
     CStorageFile f;
