@@ -447,35 +447,55 @@ void SolverSystem::FreeSystem()
     m_F = nullptr;
 }
 
+namespace {
+template <class T> void IndexItem(std::vector<T*>& index, T* item)
+{
+    const int number = item->number;
+    if (number < 1)
+        return;
+    if (static_cast<size_t>(number) >= index.size())
+        index.resize(static_cast<size_t>(number) + 1, nullptr);
+    index[static_cast<size_t>(number)] = item;
+}
+
+template <class T> T* Indexed(const std::vector<T*>& index, const WkList& list, int number)
+{
+    if (number >= 1 && static_cast<size_t>(number) < index.size())
+        return index[static_cast<size_t>(number)];
+    if (number >= 1)
+        return nullptr;
+    NumberedItem probe(number);
+    WkSortElem* e = list.Locate(&probe);
+    return e && e->Equal(probe) ? static_cast<T*>(e) : nullptr;
+}
+}  // namespace
+
 bool SolverSystem::AddBeam(Beam* beam)
 {
     if (FindBeam(beam->number))
         return true;
     if (!m_beamList.InsertSorted(beam))
         return false;
+    IndexItem(m_beamIndex, beam);
     for (Knode* k : {beam->KnodeA(), beam->KnodeB()}) {
-        if (!HasKnode(k) && !m_knodeList.InsertSorted(k))
+        if (HasKnode(k))
+            continue;
+        if (!m_knodeList.InsertSorted(k))
             return false;
+        IndexItem(m_knodeIndex, k);
     }
     return true;
 }
 
-Beam* SolverSystem::FindBeam(int number) const
-{
-    NumberedItem probe(number);
-    WkSortElem* e = m_beamList.Locate(&probe);
-    return e && e->Equal(probe) ? static_cast<Beam*>(e) : nullptr;
-}
+Beam* SolverSystem::FindBeam(int number) const { return Indexed(m_beamIndex, m_beamList, number); }
 
-Knode* SolverSystem::FindKnode(int number) const
-{
-    NumberedItem probe(number);
-    WkSortElem* e = m_knodeList.Locate(&probe);
-    return e && e->Equal(probe) ? static_cast<Knode*>(e) : nullptr;
-}
+Knode* SolverSystem::FindKnode(int number) const { return Indexed(m_knodeIndex, m_knodeList, number); }
 
 bool SolverSystem::HasKnode(const Knode* knode) const
 {
+    const int number = knode->number;
+    if (number >= 1)
+        return FindKnode(number) == knode;
     for (WkListElem* e = m_knodeList.First(); e; e = e->Next())
         if (e == knode)
             return true;
@@ -497,6 +517,7 @@ Status SolverSystem::Assemble()
     FreeSystem();
     m_knodes = KnodeCount();
     m_beams = BeamCount();
+    m_equations = 0;
     if (m_knodes == 0)
         return Status::Ok;
     if (m_knodes > kMaxEquations / m_dofPerKnode)

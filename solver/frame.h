@@ -7,6 +7,8 @@
 #include "solver/loads.h"
 #include "solver/matrix.h"
 
+#include <vector>
+
 namespace solver {
 
 // Outcome of a model operation, mapped to HRESULTs by the server.
@@ -249,6 +251,9 @@ private:
     int m_knodes = 0, m_beams = 0, m_equations = 0;
     WkList m_beamList;
     WkList m_knodeList;
+    // Beams and knodes of the model by number, for lookups without walking.
+    std::vector<Beam*> m_beamIndex;
+    std::vector<Knode*> m_knodeIndex;
     bool m_hasResults = false;
 };
 

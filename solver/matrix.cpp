@@ -209,11 +209,25 @@ int Matrix::Solve(Vector& b, PivotReport* report)
     std::vector<int> pivot(static_cast<std::size_t>(n) + 1);
     std::vector<double> column(static_cast<std::size_t>(n) + 1);
 
+    // First non-zero place of every row and column. A row's lower factor is
+    // zero before the row's first entry and a column's upper factor above the
+    // column's first entry, so the sums start there and rows that have not
+    // begun yet are passed over. Frames give banded matrices, which makes this
+    // the difference between cubic and linear work; the sums that remain are
+    // the textbook ones, term for term.
+    std::vector<int> rowStart(static_cast<std::size_t>(n) + 1, n + 1);
+    std::vector<int> colStart(static_cast<std::size_t>(n) + 1, n + 1);
     for (int i = 1; i <= n; ++i) {
         double big = 0.0;
         const double* row = m_table[i];
-        for (int j = 1; j <= n; ++j)
-            big = std::max(big, std::fabs(row[j]));
+        for (int j = 1; j <= n; ++j) {
+            const double a = std::fabs(row[j]);
+            big = std::max(big, a);
+            if (a != 0.0) {
+                rowStart[i] = std::min(rowStart[i], j);
+                colStart[j] = std::min(colStart[j], i);
+            }
+        }
         if (big == 0.0)
             return 0;
         scale[i] = 1.0 / big;
@@ -221,21 +235,24 @@ int Matrix::Solve(Vector& b, PivotReport* report)
 
     int sign = 1;
     for (int j = 1; j <= n; ++j) {
-        for (int i = 1; i <= n; ++i)
-            column[i] = m_table[i][j];
-        for (int i = 1; i < j; ++i) {
+        const int top = std::min(colStart[j], j);
+        for (int i = top; i <= n; ++i)
+            column[i] = (i >= j && rowStart[i] > j) ? 0.0 : m_table[i][j];
+        for (int i = top; i < j; ++i) {
             const double* row = m_table[i];
             double sum = column[i];
-            for (int k = 1; k < i; ++k)
+            for (int k = std::max(rowStart[i], top); k < i; ++k)
                 sum -= row[k] * column[k];
             column[i] = sum;
         }
         double big = 0.0;
-        int imax = j;
+        int imax = n;  // of equal candidates the last one wins, also when all are 0
         for (int i = j; i <= n; ++i) {
+            if (rowStart[i] > j)
+                continue;
             const double* row = m_table[i];
             double sum = column[i];
-            for (int k = 1; k < j; ++k)
+            for (int k = std::max(rowStart[i], top); k < j; ++k)
                 sum -= row[k] * column[k];
             column[i] = sum;
             const double candidate = scale[i] * std::fabs(sum);
@@ -244,16 +261,23 @@ int Matrix::Solve(Vector& b, PivotReport* report)
                 imax = i;
             }
         }
-        for (int i = 1; i <= n; ++i)
-            m_table[i][j] = column[i];
+        if (big == 0.0)
+            imax = n;
+        for (int i = top; i <= n; ++i)
+            if (i < j || rowStart[i] <= j)
+                m_table[i][j] = column[i];
         if (report && big <= report->relativeTolerance) {
             if (report->tinyPivots++ == 0)
                 report->firstTinyRow = j;
         }
         if (imax != j) {
             std::swap_ranges(m_table[imax] + 1, m_table[imax] + n + 1, m_table[j] + 1);
+            std::swap(rowStart[imax], rowStart[j]);
             sign = -sign;
             scale[imax] = scale[j];
+            // Later columns may now hold entries from row j on.
+            for (int c = j + 1; c <= n; ++c)
+                colStart[c] = std::min(colStart[c], j);
         }
         pivot[j] = imax;
         if (m_table[j][j] == 0.0) {
@@ -265,7 +289,8 @@ int Matrix::Solve(Vector& b, PivotReport* report)
         if (j != n) {
             const double inv = 1.0 / m_table[j][j];
             for (int i = j + 1; i <= n; ++i)
-                m_table[i][j] *= inv;
+                if (rowStart[i] <= j)
+                    m_table[i][j] *= inv;
         }
     }
     if (report)

@@ -235,4 +235,103 @@ TEST_F(MatrixTest, LUSolveRandomSystemsAndDeterminantSign)
     }
 }
 
+// The plain textbook decomposition and substitution on a dense copy.
+std::vector<double> ReferenceSolve(std::vector<std::vector<double>> a, std::vector<double> b)
+{
+    const int n = static_cast<int>(b.size());
+    std::vector<double> vv(n);
+    std::vector<int> indx(n);
+    for (int i = 0; i < n; ++i) {
+        double big = 0.0;
+        for (int j = 0; j < n; ++j)
+            big = std::max(big, std::fabs(a[i][j]));
+        vv[i] = 1.0 / big;
+    }
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < j; ++i) {
+            double sum = a[i][j];
+            for (int k = 0; k < i; ++k)
+                sum -= a[i][k] * a[k][j];
+            a[i][j] = sum;
+        }
+        double big = 0.0;
+        int imax = 0;
+        for (int i = j; i < n; ++i) {
+            double sum = a[i][j];
+            for (int k = 0; k < j; ++k)
+                sum -= a[i][k] * a[k][j];
+            a[i][j] = sum;
+            const double dum = vv[i] * std::fabs(sum);
+            if (dum >= big) {
+                big = dum;
+                imax = i;
+            }
+        }
+        if (j != imax) {
+            std::swap(a[imax], a[j]);
+            vv[imax] = vv[j];
+        }
+        indx[j] = imax;
+        if (a[j][j] == 0.0)
+            a[j][j] = 1e-20;
+        if (j != n - 1) {
+            const double dum = 1.0 / a[j][j];
+            for (int i = j + 1; i < n; ++i)
+                a[i][j] *= dum;
+        }
+    }
+    int ii = -1;
+    for (int i = 0; i < n; ++i) {
+        const int ip = indx[i];
+        double sum = b[ip];
+        b[ip] = b[i];
+        if (ii >= 0)
+            for (int j = ii; j < i; ++j)
+                sum -= a[i][j] * b[j];
+        else if (sum != 0.0)
+            ii = i;
+        b[i] = sum;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        double sum = b[i];
+        for (int j = i + 1; j < n; ++j)
+            sum -= a[i][j] * b[j];
+        b[i] = sum / a[i][i];
+    }
+    return b;
+}
+
+// Banded, sparse and pivoting systems give the textbook result to the last
+// bit: the decomposition only leaves out terms that are zero.
+TEST_F(MatrixTest, LUSolveMatchesTheTextbookRoutine)
+{
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> dist(-1.0, 1.0);
+    std::uniform_int_distribution<int> coin(0, 9);
+    for (int trial = 0; trial < 60; ++trial) {
+        const int n = 3 + trial % 25, band = 1 + trial % 5;
+        std::vector<std::vector<double>> a(n, std::vector<double>(n, 0.0));
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                if (std::abs(i - j) <= band && coin(rng) < 7)
+                    a[i][j] = dist(rng) * (trial % 3 == 0 ? 1.0 : 1.0 + 3.0 * (i == j));
+        for (int i = 0; i < n; ++i)
+            a[i][(i * 7 + trial) % n] += 0.5;  // an entry off the band in every row
+        std::vector<double> b(n);
+        for (double& v : b)
+            v = coin(rng) < 3 ? 0.0 : dist(rng);
+        Matrix m(n, n);
+        Vector x(n);
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j)
+                m(i + 1, j + 1) = a[i][j];
+            x(i + 1) = b[i];
+        }
+        ASSERT_EQ(m.LUSolve(x), 1) << trial;
+        const std::vector<double> expected = ReferenceSolve(a, b);
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(x(i + 1), expected[i]) << "trial " << trial << " i " << i;
+    }
+}
+
 }  // namespace
