@@ -16,7 +16,8 @@ CDxf::CDxf(const CString& path) : m_pLayers(new CObList), m_strFileName(path)
     CString message;
     try {
         CStdioFile file;
-        if (file.Open(path, CFile::modeRead | CFile::typeText)) {
+        CFileException error;
+        if (file.Open(path, CFile::modeRead | CFile::typeText, &error)) {
             Read(&file);
             file.Close();
         } else {
@@ -670,8 +671,9 @@ void CDxf::Melt(CDxf* other)
         m_pLayers->AddTail(layer);
         if (layer == other->m_pAktLayer)
             other->m_pAktLayer = nullptr;
-        for (int i = 0; CDxfEntity* e = layer->GetEntity(i); ++i)
-            Widen(e);
+        if (layer->m_pEntities)
+            for (POSITION ep = layer->m_pEntities->GetHeadPosition(); ep;)
+                Widen(static_cast<CDxfEntity*>(layer->m_pEntities->GetNext(ep)));
     }
 }
 
@@ -681,9 +683,10 @@ CDxf* CDxf::SelectByRect(const CRect& rect, double s) const
     const double f = Ratio() * s;
     for (POSITION pos = m_pLayers->GetHeadPosition(); pos;) {
         auto* layer = static_cast<CDxfLayer*>(m_pLayers->GetNext(pos));
-        if (!layer->IsActive())
+        if (!layer->IsActive() || !layer->m_pEntities)
             continue;
-        for (int i = 0; CDxfEntity* e = layer->GetEntity(i); ++i) {
+        for (POSITION ep = layer->m_pEntities->GetHeadPosition(); ep;) {
+            auto* e = static_cast<CDxfEntity*>(layer->m_pEntities->GetNext(ep));
             const int minX = DxfTrunc(e->GetMinX() * f), maxX = DxfTrunc(e->GetMaxX() * f);
             const int minY = DxfTrunc(e->GetMinY() * f), maxY = DxfTrunc(e->GetMaxY() * f);
             if (rect.left <= minX && rect.right >= maxX && rect.top >= maxY && rect.bottom <= minY)

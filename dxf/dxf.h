@@ -16,7 +16,6 @@ public:
     // Reads an ASCII DXF file. A file that cannot be read is reported and
     // gives an empty drawing; a damaged one is read as far as it goes.
     explicit CDxf(const CString& path);
-    explicit CDxf(const char* path) : CDxf(CString(path)) {}
     ~CDxf() override;
     void Serialize(CArchive& ar) override;
 

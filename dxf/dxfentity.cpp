@@ -5,10 +5,12 @@
 
 namespace {
 
+// Never destroyed: a pen freed at exit could outlive the drawing layer's own
+// process-wide state.
 DxfPenPtr& lastRecordedPen()
 {
-    static DxfPenPtr pen;
-    return pen;
+    static auto* pen = new DxfPenPtr;
+    return *pen;
 }
 
 CPen*& overridePen()
@@ -157,6 +159,8 @@ void CDxfLine::Draw(COutputModel* model, double f, UINT id)
 
 void CDxfLine::DrawGraphic(CDC* dc, double f)
 {
+    if (!dc)
+        return;
     InitGraphic(dc);
     ::MoveTo(dc, f, m_dX0, m_dY0);
     ::DrawTo(dc, f, m_dX1, m_dY1);
@@ -216,7 +220,11 @@ void CDxfCircle::WriteCircle(CDxfWriter& out, const char* keyword) const
 
 void CDxfCircle::Write(CDxfWriter& out) const { WriteCircle(out, "CIRCLE"); }
 
-void CDxfCircle::DrawGraphic(CDC* dc, double f) { ::Circle(dc, f, m_dX, m_dY, 2.0 * m_dRadius); }
+void CDxfCircle::DrawGraphic(CDC* dc, double f)
+{
+    if (dc)
+        ::Circle(dc, f, m_dX, m_dY, 2.0 * m_dRadius);
+}
 
 CDxfEntity* CDxfCircle::Copy() const
 {
@@ -269,6 +277,8 @@ double CDxfArc::GetMaxY() const { return std::fmax(EndY(m_dStartAngle), EndY(m_d
 
 void CDxfArc::DrawGraphic(CDC* dc, double f)
 {
+    if (!dc)
+        return;
     dc->Arc(DxfTrunc(f * (m_dX - m_dRadius)), DxfTrunc(f * (m_dY + m_dRadius)), DxfTrunc(f * (m_dX + m_dRadius)),
             DxfTrunc(f * (m_dY - m_dRadius)), DxfTrunc(f * EndX(m_dStartAngle)), DxfTrunc(f * EndY(m_dStartAngle)),
             DxfTrunc(f * EndX(m_dEndAngle)), DxfTrunc(f * EndY(m_dEndAngle)));
@@ -322,6 +332,8 @@ void CDxfPoint::Write(CDxfWriter& out) const { WritePoint(out, "POINT"); }
 
 void CDxfPoint::DrawGraphic(CDC* dc, double f)
 {
+    if (!dc)
+        return;
     ::MoveTo(dc, f, m_dX, m_dY);
     ::DrawTo(dc, f, m_dX, m_dY);
 }
@@ -366,9 +378,17 @@ void CDxfVertex::Write(CDxfWriter& out) const
     out.PairInt(" 70", m_nFlag);
 }
 
-void CDxfVertex::DrawGraphic(CDC* dc, double f) { ::DrawTo(dc, f, m_dX, m_dY); }
+void CDxfVertex::DrawGraphic(CDC* dc, double f)
+{
+    if (dc)
+        ::DrawTo(dc, f, m_dX, m_dY);
+}
 
-void CDxfVertex::DrawStart(CDC* dc, double f) { ::MoveTo(dc, f, m_dX, m_dY); }
+void CDxfVertex::DrawStart(CDC* dc, double f)
+{
+    if (dc)
+        ::MoveTo(dc, f, m_dX, m_dY);
+}
 
 CDxfEntity* CDxfVertex::Copy() const
 {
@@ -411,6 +431,8 @@ void CDxfRectangle::Write(CDxfWriter& out) const
 
 void CDxfRectangle::DrawGraphic(CDC* dc, double f)
 {
+    if (!dc)
+        return;
     InitGraphic(dc);
     if (m_nFill == 0) {
         ::Rectangle(dc, f, m_dX1, m_dY1, m_dX2, m_dY2);
@@ -486,6 +508,8 @@ double CDxfText::GetMaxX() const
 
 void CDxfText::DrawText(CDC* dc, double f, double textScale)
 {
+    if (!dc)
+        return;
     const int h = DxfTrunc(textScale * m_dHeight * 10.0);
     if (h < 10) {
         ::MoveTo(dc, f, m_dX, m_dY);

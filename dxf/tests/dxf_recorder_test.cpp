@@ -54,6 +54,12 @@ public:
         add(std::string("TextOut ") + std::string(text, static_cast<size_t>(count)), {x, y});
         return TRUE;
     }
+    CPoint SetWindowOrg(int x, int y) override
+    {
+        add("Org", {x, y});
+        return CDC::SetWindowOrg(x, y);
+    }
+    using CDC::SetWindowOrg;
     CPen* SelectObject(CPen* pen) override
     {
         LOGPEN lp{};
@@ -263,6 +269,22 @@ TEST(DxfRecorder, TextTakesTheSelectedFont)
     EXPECT_DOUBLE_EQ(text->m_dRotation, 90.0);
     EXPECT_DOUBLE_EQ(text->m_dX, 10.0);
     EXPECT_DOUBLE_EQ(text->m_dY, 20.0);
+}
+
+TEST(DxfRecorder, DrawPutsTheTopLeftCornerAtTheCallersOrigin)
+{
+    CDxfDC rec;
+    rec.AddLayer(CString("L"));
+    rec.MoveTo(10, 5);
+    rec.LineTo(20, 30);
+    CallDC dc;
+    dc.SetWindowOrg(100, 200);
+    dc.calls.clear();
+    rec.Draw(&dc, 2.0);
+    // Once for the graphic pass and once for the texts, each put back.
+    EXPECT_EQ(dc.only("Org"), (std::vector<std::string>{"Org 120 260", "Org 100 200", "Org 120 260", "Org 100 200"}));
+    EXPECT_EQ(dc.only("MoveTo"), std::vector<std::string>{"MoveTo 20 10"});
+    EXPECT_EQ(dc.GetWindowOrg(), CPoint(100, 200));
 }
 
 TEST(DxfGeoModel, RectangleBecomesFourLines)
