@@ -118,8 +118,9 @@ public:
 
         auto rootNode = std::make_shared<StgNode>();
         rootNode->isStorage = true;
+        // Nobody looks the root up by name: a bad one is no reason to refuse.
         if (!Name(re, rootNode->name))
-            return StgError::Damaged;
+            rootNode->name = u"Root Entry";
         std::memcpy(rootNode->classId.bytes.data(), re + 80, 16);
         rootNode->stateBits = Get32(re + 96);
         if (StgError e = Walk(rootNode.get(), Get32(re + 76)); e != StgError::None)

@@ -200,6 +200,39 @@ TEST_F(DamagedTest, BrokenStructuresAreRefused)
     }
 }
 
+TEST_F(DamagedTest, HarmlessDeviationsOfOtherWritersAreAccepted)
+{
+    const std::vector<Damage> deviations = {
+        // Old writers leave the high half of a size undefined in 512-byte files.
+        {"high half of a stream size",
+         [](auto& f, uint32_t c, auto, auto) { Put32(f, EntryOffset(f, c) + 124, 0xDEADBEEF); }},
+        {"root name", [](auto& f, auto, auto, auto) { f[EntryOffset(f, 0) + 64] = 0; }},
+        {"minor version", [](auto& f, auto, auto, auto) { f[24] = 0x3B; }},
+        {"free mark for a missing mini FAT",
+         [](auto& f, auto, uint32_t sub, auto) {
+             // A file without small streams, as some writers mark it.
+             Put32(f, EntryOffset(f, sub) + 76, 0xFFFFFFFF);
+             Put32(f, 60, 0xFFFFFFFF);
+             Put32(f, 64, 0);
+         }},
+    };
+    const auto good = Sample();
+    const uint32_t contents = FindEntry(good, "Contents");
+    const uint32_t sub = FindEntry(good, "Sub");
+    const uint32_t small = FindEntry(good, "Small");
+    for (const Damage& d : deviations) {
+        auto changed = good;
+        d.apply(changed, contents, sub, small);
+        const std::string path = Path("changed.wgv");
+        WriteBytes(path, changed);
+        CStorageFile f;
+        ASSERT_EQ(f.Open(path.c_str()), StgError::None) << d.what;
+        auto s = f.GetRoot()->OpenStream("Contents");
+        ASSERT_TRUE(s) << d.what;
+        EXPECT_EQ(s->GetSize(), 5000u) << d.what;
+    }
+}
+
 TEST_F(DamagedTest, RandomCorruptionNeverCrashes)
 {
     // Any outcome but a crash, hang or runaway allocation is acceptable here.
