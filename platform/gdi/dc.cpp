@@ -21,7 +21,12 @@ namespace {
 int g_defaultDpiX = 96, g_defaultDpiY = 96;
 int g_screenW = 1920, g_screenH = 1080;
 
-std::mutex g_dcMutex;
+// Both outlive every static context (never destroyed).
+std::mutex& DCMutex()
+{
+    static auto* m = new std::mutex;
+    return *m;
+}
 std::set<CDC*>& LiveDCs()
 {
     static auto* s = new std::set<CDC*>;
@@ -184,6 +189,10 @@ struct DCState {
 struct Coverage {
     QRect box;  // device pixels covered by img
     QImage img; // sentinel colours
+    // Thin lines list their pixels instead, so that a long line across a
+    // big image costs its length, not its bounding box.
+    bool sparse = false;
+    std::vector<std::pair<QPoint, QRgb>> pixels;
 };
 
 struct CDCImpl {
@@ -194,6 +203,7 @@ struct CDCImpl {
     std::unique_ptr<QImage> ownImage;
     QPaintDevice* device = nullptr;
     std::unique_ptr<QPainter> devPainter;
+    QSize devSize;
     bool memDC = false;
     QImage memDefault;
     int dpiX = g_defaultDpiX, dpiY = g_defaultDpiY;
@@ -203,7 +213,7 @@ struct CDCImpl {
         if (image)
             return image->size();
         if (device)
-            return QSize(device->width(), device->height());
+            return devSize;
         return QSize(g_screenW, g_screenH);
     }
     QRect DevBounds() const { return QRect(QPoint(0, 0), DevSize()); }
@@ -296,7 +306,7 @@ struct CDCImpl {
 
     // Coverage image for the device rectangle box (clipped to what is visible);
     // false when nothing can show.
-    bool Begin(Coverage& c, QRect box) const
+    bool Begin(Coverage& c, QRect box, bool sparse = false) const
     {
         if (!HasTarget())
             return false;
@@ -304,6 +314,9 @@ struct CDCImpl {
         if (box.isEmpty())
             return false;
         c.box = box;
+        c.sparse = sparse;
+        if (sparse)
+            return true;
         c.img = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
         if (c.img.isNull())
             return false;
@@ -323,6 +336,10 @@ struct CDCImpl {
     void Compose(const Coverage& c, int rop, COLORREF fore, COLORREF back, const LOGBRUSH* brush)
     {
         const uint32_t pf = ToPix(fore), pb = ToPix(back);
+        if (c.sparse) {
+            ComposeSparse(c, rop, pf, pb);
+            return;
+        }
         if (image) {
             for (int y = 0; y < c.box.height(); ++y) {
                 const int dy = c.box.y() + y;
@@ -364,6 +381,37 @@ struct CDCImpl {
                 }
             }
             devPainter->drawImage(c.box.topLeft(), out);
+        }
+    }
+    void ComposeSparse(const Coverage& c, int rop, uint32_t pf, uint32_t pb)
+    {
+        // Each pixel once per call, even where a polyline crosses itself.
+        std::vector<std::pair<QPoint, QRgb>> px = c.pixels;
+        std::sort(px.begin(), px.end(), [](const auto& a, const auto& b) {
+            return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+        });
+        px.erase(std::unique(px.begin(), px.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                 px.end());
+        if (image) {
+            for (const auto& [p, kind] : px) {
+                if (!Visible(p.x(), p.y()))
+                    continue;
+                const uint32_t colour = kind == kFore ? pf : pb;
+                QRgb* row = reinterpret_cast<QRgb*>(image->scanLine(p.y()));
+                const uint32_t d = row[p.x()] & 0x00FFFFFFu;
+                row[p.x()] = 0xFF000000u | ((rop ? Rop2(rop, colour, d) : colour) & 0x00FFFFFFu);
+            }
+        } else if (devPainter && rop != R2_NOP) {
+            for (const auto& [p, kind] : px) {
+                if (!Visible(p.x(), p.y()))
+                    continue;
+                uint32_t colour = kind == kFore ? pf : pb;
+                if (rop == R2_BLACK)
+                    colour = 0;
+                else if (rop == R2_WHITE)
+                    colour = 0xFFFFFF;
+                devPainter->fillRect(QRect(p, QSize(1, 1)), QColor::fromRgb(colour));
+            }
         }
     }
     bool Pick(QRgb s, int x, int y, uint32_t pf, uint32_t pb, const LOGBRUSH* brush, uint32_t& colour) const
@@ -429,7 +477,10 @@ struct CDCImpl {
             const bool on = StyleOn(runs, st.stylePos + k);
             if (!on && !gaps)
                 continue;
-            c.img.setPixel(static_cast<int>(px - c.box.x()), static_cast<int>(py - c.box.y()), on ? kFore : kBack);
+            if (c.sparse)
+                c.pixels.emplace_back(QPoint(static_cast<int>(px), static_cast<int>(py)), on ? kFore : kBack);
+            else
+                c.img.setPixel(static_cast<int>(px - c.box.x()), static_cast<int>(py - c.box.y()), on ? kFore : kBack);
         }
         st.stylePos += n;
     }
@@ -578,8 +629,10 @@ struct CDCImpl {
         if (closed)
             poly << Centre(pts.front());
         if (Far(poly)) {
-            for (int i = 0; i + 1 < poly.size(); ++i)
-                WideLine(c, poly[i].toPoint(), poly[i + 1].toPoint());
+            for (size_t i = 0; i + 1 < pts.size(); ++i)
+                WideLine(c, pts[i], pts[i + 1]);
+            if (closed)
+                WideLine(c, pts.back(), pts.front());
             return;
         }
         QPainter painter(&c.img);
@@ -699,6 +752,17 @@ struct CDCImpl {
         }
         return f;
     }
+    // The symbol face is not bundled: its check mark (0xFC) is drawn as the
+    // Unicode one from a face that has it.
+    bool SymbolFace() const { return QString::fromUtf8(st.lf.lfFaceName).compare("Wingdings", Qt::CaseInsensitive) == 0; }
+    QString SymbolText(const QString& s) const
+    {
+        if (!SymbolFace())
+            return s;
+        QString out = s;
+        out.replace(QChar(0xFC), QChar(0x2714));
+        return out;
+    }
     static QString Text(const char* text, int count)
     {
         if (!text)
@@ -710,9 +774,10 @@ struct CDCImpl {
 
     // Draws one text at the device reference point; returns its device width.
     // clip, when not null, limits the output (device rectangle).
-    int DrawTextAt(QPoint ref, const QString& s, UINT align, const QRect* clip, bool rotate)
+    int DrawTextAt(QPoint ref, const QString& text, UINT align, const QRect* clip, bool rotate)
     {
         const QFont f = MakeFont(st.lf);
+        const QString s = SymbolText(text);
         const QFontMetrics fm(f);
         const int w = fm.horizontalAdvance(s);
         const int asc = fm.ascent(), desc = fm.descent();
@@ -771,7 +836,7 @@ struct CDCImpl {
 
 void AfxGdiObjectGone(CGdiObject* obj)
 {
-    std::lock_guard<std::mutex> lock(g_dcMutex);
+    std::lock_guard<std::mutex> lock(DCMutex());
     for (CDC* dc : LiveDCs())
         dc->ForgetObject(obj);
 }
@@ -789,14 +854,14 @@ CDC::CDC() : m(std::make_unique<CDCImpl>())
     m->st.font->GetLogFont(&m->st.lf);
     m_hDC = this;
     m_hAttribDC = this;
-    std::lock_guard<std::mutex> lock(g_dcMutex);
+    std::lock_guard<std::mutex> lock(DCMutex());
     LiveDCs().insert(this);
 }
 
 CDC::~CDC()
 {
     {
-        std::lock_guard<std::mutex> lock(g_dcMutex);
+        std::lock_guard<std::mutex> lock(DCMutex());
         LiveDCs().erase(this);
     }
     DetachTarget();
@@ -849,11 +914,12 @@ BOOL CDC::CreateImage(int width, int height, COLORREF fill)
     return TRUE;
 }
 
-BOOL CDC::AttachDevice(QPaintDevice* device, int dpiX, int dpiY)
+BOOL CDC::AttachDevice(QPaintDevice* device, int dpiX, int dpiY, int width, int height)
 {
     if (!device)
         return FALSE;
     DetachTarget();
+    AfxEnsureGuiApp();
     if (auto* img = dynamic_cast<QImage*>(device)) {
         SetResolution(dpiX, dpiY);
         return AttachImage(img);
@@ -864,6 +930,9 @@ BOOL CDC::AttachDevice(QPaintDevice* device, int dpiX, int dpiY)
     painter->setRenderHint(QPainter::Antialiasing, false);
     m->device = device;
     m->devPainter = std::move(painter);
+    m->devSize = (width > 0 && height > 0) ? QSize(std::min(width, 32768), std::min(height, 32768))
+                 : (device->width() > 0 && device->height() > 0) ? QSize(device->width(), device->height())
+                                                                 : QSize(4000, 4000);
     SetResolution(dpiX, dpiY);
     return TRUE;
 }
@@ -1326,7 +1395,7 @@ BOOL CDC::LineTo(int x, int y)
     if (m->PenNull())
         return TRUE;
     Coverage c;
-    if (m->Begin(c, m->BoxOf({a, b}, m->PenWidth() + 1))) {
+    if (m->Begin(c, m->BoxOf({a, b}, m->PenWidth() + 1), m->Cosmetic())) {
         if (m->Cosmetic())
             m->CosmeticLine(c, a, b, m->st.bkMode == OPAQUE);
         else
@@ -1362,7 +1431,7 @@ BOOL CDC::Polyline(const POINT* points, int count)
     Coverage c;
     const long long keep = m->st.stylePos;
     m->st.stylePos = 0;
-    if (m->Begin(c, m->BoxOf(pts, m->PenWidth() + 1))) {
+    if (m->Begin(c, m->BoxOf(pts, m->PenWidth() + 1), m->Cosmetic())) {
         m->Outline(c, pts, false);
         m->Compose(c, m->st.rop, m->st.lp.lopnColor, m->st.bk, nullptr);
     }
@@ -1805,4 +1874,14 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, in
     if (!target && m->devPainter)
         m->devPainter->drawImage(c.box.topLeft(), out);
     return TRUE;
+}
+
+BOOL CDC::DrawImage(int x, int y, int width, int height, const QImage& image)
+{
+    if (image.isNull())
+        return FALSE;
+    QImage copy = image.convertToFormat(QImage::Format_RGB32);
+    CDC source;
+    source.AttachImage(&copy);
+    return CDC::StretchBlt(x, y, width, height, &source, 0, 0, copy.width(), copy.height(), SRCCOPY);
 }

@@ -33,8 +33,9 @@ public:
     // A new image of its own, filled with the colour.
     BOOL CreateImage(int width, int height, COLORREF fill = RGB(255, 255, 255));
     // Any paint device, at the given resolution; stays painted on until
-    // DetachTarget or destruction.
-    BOOL AttachDevice(QPaintDevice* device, int dpiX, int dpiY);
+    // DetachTarget or destruction. Devices without a size of their own
+    // (pictures) get width x height pixels, 4000 x 4000 unless given.
+    BOOL AttachDevice(QPaintDevice* device, int dpiX, int dpiY, int width = 0, int height = 0);
     void DetachTarget();
     // The image drawn into (nullptr for other targets).
     QImage* GetImage() const;
@@ -43,6 +44,8 @@ public:
     virtual BOOL CreateCompatibleDC(CDC* dc);
     BOOL DeleteDC();
     HDC GetSafeHdc() const { return m_hDC; }
+    // The context of a handle taken from m_hDC (nullptr stays nullptr).
+    static CDC* FromHandle(HDC h) { return static_cast<CDC*>(h); }
     HDC m_hDC = nullptr;
     HDC m_hAttribDC = nullptr;
 
@@ -169,6 +172,9 @@ public:
     virtual BOOL BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, DWORD rop);
     virtual BOOL StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, int srcWidth,
                             int srcHeight, DWORD rop);
+
+    // A picture stretched into the logical rectangle (copied, clipped).
+    virtual BOOL DrawImage(int x, int y, int width, int height, const QImage& image);
 
     // Forgets obj wherever this context has it selected (the object is going away).
     void ForgetObject(CGdiObject* obj);

@@ -276,6 +276,8 @@ QString AfxMapFaceName(const char* face, BYTE pitchAndFamily)
     if (lower == "arial" || lower == "helvetica" || lower == "ms sans serif" || lower == "ms shell dlg" ||
         lower == "ms shell dlg 2" || lower == "tahoma" || lower == "verdana" || lower == "system")
         return "Liberation Sans";
+    if (lower == "wingdings")
+        return "DejaVu Sans";
     if (lower == "arial narrow")
         return "Liberation Sans Narrow";
     if (lower == "times new roman" || lower == "times" || lower == "ms serif")

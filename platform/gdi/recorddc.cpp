@@ -1,5 +1,6 @@
 #include "gdi/recorddc.h"
 
+#include <QImage>
 #include <cstdio>
 #include <cstring>
 
@@ -251,4 +252,10 @@ BOOL CRecordDC::StretchBlt(int x, int y, int w, int h, CDC* src, int xs, int ys,
 {
     Log("StretchBlt", {x, y, w, h, xs, ys, sw, sh, static_cast<long long>(rop)});
     return CDC::StretchBlt(x, y, w, h, src, xs, ys, sw, sh, rop);
+}
+
+BOOL CRecordDC::DrawImage(int x, int y, int w, int h, const QImage& image)
+{
+    Log("DrawImage", {x, y, w, h, image.width(), image.height()});
+    return CDC::DrawImage(x, y, w, h, image);
 }

@@ -74,6 +74,7 @@ public:
     BOOL BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, DWORD rop) override;
     BOOL StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, int srcWidth, int srcHeight,
                     DWORD rop) override;
+    BOOL DrawImage(int x, int y, int width, int height, const QImage& image) override;
 
 private:
     void Log(const char* name, std::initializer_list<long long> args, const char* text = nullptr, int count = -1);

@@ -1,7 +1,11 @@
 #include "gdi/dc.h"
+#include "gdi/gdidata.h"
 
 #include <gtest/gtest.h>
 #include <QImage>
+#include <QFontInfo>
+#include <QPainter>
+#include <QPicture>
 #include <functional>
 #include <random>
 
@@ -59,6 +63,9 @@ const Shape kShapes[] = {
     {"ellipse", [](CDC& dc) { dc.Ellipse(8, 4, 58, 44); }},
     {"polygon", [](CDC& dc) { POINT p[] = {{5, 5}, {60, 20}, {20, 60}}; dc.Polygon(p, 3); }},
     {"arc", [](CDC& dc) { dc.Arc(5, 5, 55, 55, 55, 30, 5, 30); }},
+    {"pie", [](CDC& dc) { dc.Pie(5, 5, 55, 55, 55, 30, 30, 5); }},
+    {"chord", [](CDC& dc) { dc.Chord(5, 5, 55, 45, 5, 30, 55, 30); }},
+    {"round rectangle", [](CDC& dc) { dc.RoundRect(4, 4, 60, 50, 16, 12); }},
     {"dashed", [](CDC& dc) {
          CPen pen(PS_DASHDOT, 1, RGB(10, 200, 30));
          CPen* old = dc.SelectObject(&pen);
@@ -407,6 +414,99 @@ TEST(Text, DrawTextWrapsAndMeasures)
     const QRect ink = Ink(*dc.GetImage(), kWhite);
     EXPECT_NEAR(ink.center().x(), 150, 3);
     EXPECT_NEAR(ink.center().y(), 120, 4);
+}
+
+TEST(Text, ExtTextOutAndYUpRectangles)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateImage(100, 100));
+    dc.SetBkColor(kRed);
+    const CRect r(10, 10, 40, 30);
+    dc.ExtTextOut(12, 12, ETO_OPAQUE, &r, "", 0);
+    EXPECT_EQ(Ink(*dc.GetImage(), kWhite), QRect(10, 10, 30, 20));
+
+    // Page text: a rectangle in 0.1 mm, y up, top above bottom.
+    CDC page;
+    ASSERT_TRUE(page.CreateImage(200, 200));
+    page.SetResolution(254, 254);
+    page.SetMapMode(MM_LOMETRIC);
+    page.SetViewportOrg(0, 200);
+    page.SetBkMode(TRANSPARENT);
+    CRect box(20, 180, 180, 20);
+    CRect calc = box;
+    const int h = page.DrawText(CString("eins zwei drei vier"), &calc, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_GT(h, 0);
+    EXPECT_EQ(calc.top, 180);
+    EXPECT_EQ(calc.bottom, 180 - h); // grows downward on the page
+    page.DrawText(CString("eins zwei drei vier"), &box, DT_LEFT | DT_WORDBREAK);
+    const QRect ink = Ink(*page.GetImage(), kWhite);
+    EXPECT_GE(ink.top(), 20);   // device row of logical y 180
+    EXPECT_LE(ink.bottom(), 20 + h);
+    EXPECT_GE(ink.left(), 20);
+    CRect right(0, 0, 100, 20);
+    CDC r2;
+    ASSERT_TRUE(r2.CreateImage(100, 20));
+    r2.DrawText(CString("x"), &right, DT_RIGHT | DT_SINGLELINE);
+    EXPECT_GT(Ink(*r2.GetImage(), kWhite).left(), 80);
+}
+
+TEST(Text, FacesMapToTheBundledFonts)
+{
+    const struct { const char* face; const char* family; } cases[] = {
+        {"Arial", "Liberation Sans"}, {"", "Liberation Sans"}, {"MS Sans Serif", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
+    };
+    CDC dc;
+    ASSERT_TRUE(dc.CreateImage(10, 10));
+    dc.TextOut(0, 0, CString("")); // brings up the fonts
+    for (const auto& c : cases) {
+        QFont f(AfxMapFaceName(c.face, 0));
+        EXPECT_EQ(QFontInfo(f).family(), c.family) << c.face;
+    }
+}
+
+TEST(Targets, PictureRecordsAndPlaysBack)
+{
+    QPicture picture;
+    {
+        CDC dc;
+        ASSERT_TRUE(dc.AttachDevice(&picture, 96, 96));
+        dc.MoveTo(2, 5);
+        dc.LineTo(30, 5);
+        CBrush red(kRed);
+        const CRect r(10, 10, 20, 20);
+        dc.FillRect(&r, &red);
+    }
+    QImage img(40, 40, QImage::Format_RGB32);
+    img.fill(0xFFFFFFFFu);
+    {
+        QPainter p(&img);
+        picture.play(&p);
+    }
+    EXPECT_EQ(Px(img, 10, 5), kBlack);
+    EXPECT_EQ(Px(img, 30, 5), kWhite);
+    EXPECT_EQ(Px(img, 15, 15), kRed);
+    EXPECT_EQ(Px(img, 20, 20), kWhite);
+}
+
+TEST(Targets, ImagesAndHandles)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateImage(20, 20));
+    EXPECT_EQ(CDC::FromHandle(dc.GetSafeHdc()), &dc);
+    QImage pic(2, 2, QImage::Format_RGB32);
+    pic.fill(qRgb(0, 0, 255));
+    pic.setPixel(1, 1, qRgb(255, 0, 0));
+    ASSERT_TRUE(dc.DrawImage(0, 0, 10, 10, pic));
+    EXPECT_EQ(Px(*dc.GetImage(), 2, 2), RGB(0, 0, 255));
+    EXPECT_EQ(Px(*dc.GetImage(), 7, 7), kRed);
+    EXPECT_EQ(Px(*dc.GetImage(), 10, 10), kWhite);
+    EXPECT_FALSE(dc.DrawImage(0, 0, 5, 5, QImage()));
+    EXPECT_FALSE(dc.CreateImage(0, 5));
+    CDC none;
+    EXPECT_EQ(none.GetImage(), nullptr);
+    EXPECT_TRUE(none.LineTo(5, 5)); // an information context only keeps the state
+    EXPECT_EQ(none.GetPixel(0, 0), CLR_INVALID);
 }
 
 TEST(Clipping, RectangleAndRegion)
