@@ -970,3 +970,47 @@ TEST(Arguments, ResetStartsNumberingAgain)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Limits, NumbersStayWithinSixteenBits)
+{
+    StructuralSystem s;
+    short n = 0;
+    for (int i = 1; i <= 32767; ++i)
+        ASSERT_EQ(s.CreateKnode(i, 0, &n), Status::Ok);
+    EXPECT_EQ(n, 32767);
+    n = 5;
+    EXPECT_EQ(s.CreateKnode(0, 1, &n), Status::OutOfMemory);
+    EXPECT_EQ(n, 5);  // written only on success
+}
+
+TEST(Limits, TooLargeASystemIsRefusedBeforeAllocation)
+{
+    Frame f;
+    const int knodes = solver::SolverSystem::kMaxEquations / 3 + 1;
+    for (int i = 0; i < knodes; ++i)
+        f.Knode(i, 0);
+    for (int i = 1; i < knodes; ++i) {
+        short b = 0;
+        ASSERT_EQ(f.s.CreateBeam(static_cast<short>(i), 0, static_cast<short>(i + 1), 0, &b), Status::Ok);
+    }
+    f.Clamped(1);
+    EXPECT_EQ(f.Calc(), Status::OutOfMemory);
+    double v = 0;
+    EXPECT_EQ(f.s.GetSupportResult(1, 1, 0, &v), Status::Ok);
+    EXPECT_EQ(v, DBL_MIN);
+}
+
+TEST(Frames, AddingABeamTwiceChangesNothing)
+{
+    Frame f;
+    f.Knode(0, 0), f.Knode(4, 0);
+    f.Beam(1, 2);
+    solver::SolverSystem& model = const_cast<solver::SolverSystem&>(f.s.Model());
+    EXPECT_TRUE(model.AddBeam(model.FindBeam(1)));
+    EXPECT_EQ(model.BeamCount(), 1);
+    EXPECT_EQ(model.KnodeCount(), 2);
+}
+
+}  // namespace
