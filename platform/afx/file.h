@@ -111,7 +111,8 @@ public:
     bool IsOpen() const override { return true; }
 
 protected:
-    // The block's memory; a derived file may put it elsewhere.
+    // The block's memory; a derived file may put it elsewhere (and then
+    // calls Close() in its own destructor, where its Free still applies).
     virtual BYTE* Alloc(size_t n);
     virtual BYTE* Realloc(BYTE* p, size_t n);
     virtual void Free(BYTE* p);

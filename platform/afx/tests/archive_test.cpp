@@ -123,30 +123,27 @@ TEST(ArchiveFormat, UmlautsAreWindows1252Bytes)
 TEST(ArchiveFormat, WideStringMarkerIsAcceptedOnReading)
 {
     const std::string utf16 = Bytes().w(0xC4).w('b').w(0x20AC).s; // "Äb€"
-    const std::string longUtf16 = [] {
-        std::string s;
-        for (int i = 0; i < 300; ++i)
-            s += Bytes().w(0xFC).s;
-        return s;
-    }();
+    std::string longUtf16;
+    CString u300;
+    for (int i = 0; i < 300; ++i) {
+        longUtf16 += Bytes().w(0xFC).s;
+        u300 += "ü";
+    }
     const struct {
         std::string bytes;
         CString expected;
     } cases[] = {
         {Bytes().b(0xFF).w(0xFFFE).b(3).raw(utf16).s, CString("Äb€")},
-        {Bytes().b(0xFF).w(0xFFFE).b(0xFF).w(300).raw(longUtf16).s, CString(std::string(300 * 2, '\0'))},
+        {Bytes().b(0xFF).w(0xFFFE).b(0xFF).w(300).raw(longUtf16).s, u300},
         {Bytes().b(0xFF).w(0xFFFE).b(0xFF).w(0xFFFF).d(3).raw(utf16).s, CString("Äb€")},
     };
-    CString u300;
-    for (int i = 0; i < 300; ++i)
-        u300 += "ü";
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        LoadBytes(cases[i].bytes + "\x01", [&](CArchive& ar) {
+    for (const auto& c : cases) {
+        LoadBytes(c.bytes + "\x01", [&](CArchive& ar) {
             CString s;
             BYTE after;
             ar >> s >> after;
-            EXPECT_EQ(s, i == 1 ? u300 : cases[i].expected) << i;
-            EXPECT_EQ(after, 1) << i;
+            EXPECT_EQ(s, c.expected);
+            EXPECT_EQ(after, 1);
         });
     }
 }
