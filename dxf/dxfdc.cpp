@@ -144,11 +144,16 @@ void CDxfDC::AddEntity(CDxfEntity* entity)
 {
     entity->SetPen(m_pPen);
     entity->SetBrush(m_pBrush);
-    m_dMinX = std::fmin(m_dMinX, entity->GetMinX());
-    m_dMinY = std::fmin(m_dMinY, entity->GetMinY());
-    m_dMaxX = std::fmax(m_dMaxX, entity->GetMaxX());
-    m_dMaxY = std::fmax(m_dMaxY, entity->GetMaxY());
-    m_pDxf->AddEntityToAktLayer(entity);
+    const double minX = entity->GetMinX(), minY = entity->GetMinY();
+    const double maxX = entity->GetMaxX(), maxY = entity->GetMaxY();
+    // Without a layer the entity is dropped (and deleted): it must not widen
+    // the recording either.
+    if (!m_pDxf->AddEntityToAktLayer(entity))
+        return;
+    m_dMinX = std::fmin(m_dMinX, minX);
+    m_dMinY = std::fmin(m_dMinY, minY);
+    m_dMaxX = std::fmax(m_dMaxX, maxX);
+    m_dMaxY = std::fmax(m_dMaxY, maxY);
 }
 
 double CDxfDC::Ratio() const { return m_dOrgFaktor != 0.0 ? m_dCurFaktor / m_dOrgFaktor : m_dCurFaktor; }

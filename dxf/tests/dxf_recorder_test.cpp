@@ -158,8 +158,11 @@ TEST(DxfRecorder, NothingIsRecordedBeforeTheFirstLayer)
     CDxfDC dc(2.0);
     EXPECT_EQ(dc.GetMaxX() - dc.GetMinX(), 0.0) << "an empty recording has size zero";
     dc.LineTo(5, 5);
+    EXPECT_EQ(dc.GetMaxX(), 0.0) << "a dropped entity does not widen the recording";
     dc.AddLayer(CString("L"));
     dc.LineTo(6, 6);
+    EXPECT_DOUBLE_EQ(dc.GetMinX(), 5.0);
+    EXPECT_DOUBLE_EQ(dc.GetMaxY(), 6.0);
     std::unique_ptr<CDxf> d(dc.ExtractData());
     EXPECT_EQ(d->GetInfo(2998), 1);
     EXPECT_EQ(d->GetOrgFaktor(), 2.0);
