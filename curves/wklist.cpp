@@ -31,6 +31,13 @@ bool WkListElem::IsLoose() const
     return (next == this && prev == this) || (!next && !prev);
 }
 
+void WkListElem::Detach()
+{
+    prev->next = next;
+    next->prev = prev;
+    next = prev = this;
+}
+
 // The run that moves with this element: up to the element before the tail of
 // its list (tail set), or the whole ring (tail null). False for an end element
 // or damaged links.
@@ -225,6 +232,12 @@ bool WkList::InsertSorted(WkSortElem* elem)
 {
     if (!elem)
         return false;
+    // Moving its whole run would put unsorted elements into this list.
+    if (!elem->IsLoose()) {
+        if (!elem->next || !elem->prev)
+            return false;
+        elem->Detach();
+    }
     WkListElem* first = First();
     if (!first) {
         Append(elem);

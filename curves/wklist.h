@@ -37,6 +37,7 @@ protected:
 private:
     friend class WkList;
     bool IsLoose() const;
+    void Detach();
     bool GatherRun(WkListElem*& last, WkListElem*& tail) const;
 };
 
@@ -66,6 +67,7 @@ public:
 
     // The sorted operations expect every element to be a WkSortElem.
     // On false the element was not inserted and still belongs to the caller.
+    // An element still linked elsewhere is taken out there first, alone.
     bool InsertSorted(WkSortElem* elem);
     // The element equal to elem, else the last one sorting before it; null
     // when the list is empty or elem sorts before the first element.

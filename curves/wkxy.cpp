@@ -184,6 +184,9 @@ int WkXY::InsertPoint(WkXYPoint* point)
     if (!point)
         return 1;
     WkXY* formerOwner = point->owner;
+    // A point taken from another curve must not stay that curve's cursor.
+    if (formerOwner && formerOwner != this)
+        formerOwner->cursor = nullptr;
     point->owner = this;
     cursor = nullptr;
     if (!InsertSorted(point)) {

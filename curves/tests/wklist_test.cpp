@@ -275,6 +275,24 @@ TEST(WkList, InsertingALinkedElementMovesItsRun)
     EXPECT_EQ(to.Count(), 7);
 }
 
+TEST(WkList, SortedInsertionTakesALinkedElementOutAlone)
+{
+    WkList from, to;
+    Fill(from, {1, 5, 9});
+    Fill(to, {2, 6});
+    NumberedItem probe(5);
+    EXPECT_TRUE(to.InsertSorted(from.Locate(&probe)));
+    EXPECT_EQ(Numbers(from), std::vector<int>({1, 9}));
+    EXPECT_EQ(Numbers(to), std::vector<int>({2, 5, 6}));
+    EXPECT_EQ(NumbersBackwards(to), std::vector<int>({6, 5, 2}));
+    // Re-inserting an element of the same list puts it back in place.
+    NumberedItem nine(9);
+    auto* e = static_cast<NumberedItem*>(from.Locate(&nine));
+    e->number = 0;
+    EXPECT_TRUE(from.InsertSorted(e));
+    EXPECT_EQ(Numbers(from), std::vector<int>({0, 1}));
+}
+
 TEST(WkList, Dump)
 {
     WkList list;

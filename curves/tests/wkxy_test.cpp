@@ -191,6 +191,19 @@ TEST(WkXY, AddPointAndInsertPoint)
     EXPECT_EQ(c.InsertPoint(&dup), 1);
     EXPECT_EQ(dup.owner, nullptr);
     EXPECT_EQ(c.Count(), 4);
+
+    // A point of another curve moves over alone and is no longer its cursor.
+    WkXY other("o");
+    other.put(5, 1);
+    other.put(6, 2);
+    other.put(7, 3);
+    other.Find(6);
+    WkXYPoint* six = other.Current();
+    EXPECT_EQ(c.InsertPoint(six), 0);
+    EXPECT_EQ(other.Current(), nullptr);
+    EXPECT_EQ(other.Count(), 2);
+    EXPECT_EQ(c.Count(), 5);
+    EXPECT_EQ(c.LastX(), 6.0);
 }
 
 TEST(WkXY, PutBuildsJumps)
