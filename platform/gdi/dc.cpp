@@ -192,6 +192,7 @@ struct Coverage {
     // Thin lines list their pixels instead, so that a long line across a
     // big image costs its length, not its bounding box.
     bool sparse = false;
+    bool revisits = false; // several segments: a pixel may come twice
     std::vector<std::pair<QPoint, QRgb>> pixels;
 };
 
@@ -333,7 +334,7 @@ struct CDCImpl {
     // Puts a coverage onto the target: brush pixels with the brush, pen or
     // text pixels with fore, gap or background pixels with back; rop applies
     // unless it is 0 (copy).
-    void Compose(const Coverage& c, int rop, COLORREF fore, COLORREF back, const LOGBRUSH* brush)
+    void Compose(Coverage& c, int rop, COLORREF fore, COLORREF back, const LOGBRUSH* brush)
     {
         const uint32_t pf = ToPix(fore), pb = ToPix(back);
         if (c.sparse) {
@@ -341,10 +342,12 @@ struct CDCImpl {
             return;
         }
         if (image) {
+            uchar* bits = image->bits();
+            const qsizetype bpl = image->bytesPerLine();
             for (int y = 0; y < c.box.height(); ++y) {
                 const int dy = c.box.y() + y;
                 const auto* src = reinterpret_cast<const QRgb*>(c.img.constScanLine(y));
-                auto* dst = reinterpret_cast<QRgb*>(image->scanLine(dy));
+                auto* dst = reinterpret_cast<QRgb*>(bits + bpl * dy);
                 for (int x = 0; x < c.box.width(); ++x) {
                     const QRgb s = src[x];
                     if (qAlpha(s) < 128)
@@ -383,21 +386,25 @@ struct CDCImpl {
             devPainter->drawImage(c.box.topLeft(), out);
         }
     }
-    void ComposeSparse(const Coverage& c, int rop, uint32_t pf, uint32_t pb)
+    void ComposeSparse(Coverage& c, int rop, uint32_t pf, uint32_t pb)
     {
         // Each pixel once per call, even where a polyline crosses itself.
-        std::vector<std::pair<QPoint, QRgb>> px = c.pixels;
-        std::sort(px.begin(), px.end(), [](const auto& a, const auto& b) {
+        auto& px = c.pixels;
+        if (c.revisits) {
+            std::sort(px.begin(), px.end(), [](const auto& a, const auto& b) {
             return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
         });
         px.erase(std::unique(px.begin(), px.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
                  px.end());
+        }
         if (image) {
+            uchar* bits = image->bits();
+            const qsizetype bpl = image->bytesPerLine();
             for (const auto& [p, kind] : px) {
                 if (!Visible(p.x(), p.y()))
                     continue;
                 const uint32_t colour = kind == kFore ? pf : pb;
-                QRgb* row = reinterpret_cast<QRgb*>(image->scanLine(p.y()));
+                QRgb* row = reinterpret_cast<QRgb*>(bits + bpl * p.y());
                 const uint32_t d = row[p.x()] & 0x00FFFFFFu;
                 row[p.x()] = 0xFF000000u | ((rop ? Rop2(rop, colour, d) : colour) & 0x00FFFFFFu);
             }
@@ -468,13 +475,25 @@ struct CDCImpl {
             k0 = std::max(k0, a0 - hi);
             k1 = std::min(k1, a0 - lo + 1);
         }
+        const long long m0 = xMajor ? a.y() : a.x(), dMin = xMajor ? dy : dx;
+        const bool small = std::llabs(dMin) < (1LL << 30) && n < (1LL << 30);
+        if (c.sparse && k1 > k0)
+            c.pixels.reserve(c.pixels.size() + static_cast<size_t>(k1 - k0));
         for (long long k = k0; k < k1; ++k) {
             const long long maj = a0 + s * k;
-            const long long mnr = (xMajor ? a.y() : a.x()) + MulDivRound(k, xMajor ? dy : dx, n);
+            long long off;
+            if (small) {
+                // k * dMin / n rounded half away from zero, in plain integers.
+                const long long num = k * dMin;
+                off = num >= 0 ? (2 * num + n) / (2 * n) : -((-2 * num + n) / (2 * n));
+            } else {
+                off = MulDivRound(k, dMin, n);
+            }
+            const long long mnr = m0 + off;
             const long long px = xMajor ? maj : mnr, py = xMajor ? mnr : maj;
             if (px < c.box.left() || px > c.box.right() || py < c.box.top() || py > c.box.bottom())
                 continue;
-            const bool on = StyleOn(runs, st.stylePos + k);
+            const bool on = runs.empty() || StyleOn(runs, st.stylePos + k);
             if (!on && !gaps)
                 continue;
             if (c.sparse)
@@ -1432,6 +1451,7 @@ BOOL CDC::Polyline(const POINT* points, int count)
     const long long keep = m->st.stylePos;
     m->st.stylePos = 0;
     if (m->Begin(c, m->BoxOf(pts, m->PenWidth() + 1), m->Cosmetic())) {
+        c.revisits = true;
         m->Outline(c, pts, false);
         m->Compose(c, m->st.rop, m->st.lp.lopnColor, m->st.bk, nullptr);
     }
