@@ -82,6 +82,7 @@ public:
     double ExactValueAt(double x, uint16_t side = WKXY_PLAIN);
     int Find(double x, uint16_t side = WKXY_PLAIN);
 
+    // Unlike the list's own First and Last these move the cursor.
     WkXYPoint* First();
     WkXYPoint* Last();
     WkXYPoint* Current() const { return cursor; }
