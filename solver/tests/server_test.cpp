@@ -318,3 +318,49 @@ TEST_F(Server, DualInterfaceAnswersThroughItsTable)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Server, TypeInformationDescribesTheInterface)
+{
+    Solver s;
+    ASSERT_TRUE(s.CreateDispatch("Quadrion.StructuralSystem"));
+    ITypeInfo* info = nullptr;
+    ASSERT_EQ(s.m_lpDispatch->GetTypeInfo(0, 0x409, &info), S_OK);
+    ASSERT_NE(info, nullptr);
+    TYPEATTR* attr = nullptr;
+    ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
+    EXPECT_TRUE(IsEqualIID(attr->guid, IID_IStructuralSystem));
+    EXPECT_EQ(attr->cFuncs, 18);
+    info->ReleaseTypeAttr(attr);
+
+    const char* const names[] = {"CreateKnode", "CreateBeam", "DefineMaterial", "DefineCrossSection",
+                                 "DefineFix", "SetBeamLoadCipo", "SetBeamLoadSingle", "SetBeamLoadTri",
+                                 "SetKnodeLoad", "Calculate", "GetMinMaxResult", "GetXiResult",
+                                 "ResetSystem", "GetSupportResult", "NumResult", "GetResultX",
+                                 "GetResultY", "SetN"};
+    for (UINT i = 0; i < 18; ++i) {
+        FUNCDESC* desc = nullptr;
+        ASSERT_EQ(info->GetFuncDesc(i, &desc), S_OK);
+        const MEMBERID id = desc->memid;
+        info->ReleaseFuncDesc(desc);
+        BSTR name = nullptr, doc = nullptr;
+        ASSERT_EQ(info->GetDocumentation(id, &name, &doc, nullptr, nullptr), S_OK);
+        EXPECT_STREQ(AfxStringFromBSTR(name).GetString(), names[id - 1]);
+        EXPECT_EQ(AfxStringFromBSTR(doc), CString("method ") + names[id - 1]);
+        SysFreeString(name);
+        SysFreeString(doc);
+    }
+    BSTR params[7] = {};
+    UINT count = 0;
+    ASSERT_EQ(info->GetNames(7, params, 7, &count), S_OK);
+    ASSERT_EQ(count, 7u);
+    const char* const expected[] = {"SetBeamLoadSingle", "nBalkNr", "nLfNr", "ForceId", "dblP", "dbla", "dblAlpha"};
+    for (UINT i = 0; i < count; ++i) {
+        EXPECT_STREQ(AfxStringFromBSTR(params[i]).GetString(), expected[i]);
+        SysFreeString(params[i]);
+    }
+    info->Release();
+}
+
+}  // namespace
