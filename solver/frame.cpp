@@ -11,6 +11,19 @@ namespace solver {
 namespace {
 constexpr double kCurveTolerance = 0.0001;
 constexpr double kRegularised = 1e-18;
+
+// Matrix and Vector report a failed allocation and stay empty; the solver
+// must not go on with them.
+void Require(const Vector& v)
+{
+    if (v.IsEmpty())
+        throw std::bad_alloc();
+}
+void Require(const Matrix& m)
+{
+    if (m.IsEmpty())
+        throw std::bad_alloc();
+}
 }  // namespace
 
 // ------------------------------------------------------------------ Fix
@@ -110,6 +123,7 @@ void BeamLoadCase::FixedEndForces(Vector& fe, int beamType, double L) const
 {
     fe *= 0.0;
     Vector one(6);
+    Require(one);
     for (PtrListItem* it = m_loads.First(); it; it = it->Next()) {
         static_cast<const BeamLoad*>(it->pointer)->FixedEndForces(one, beamType, L);
         fe += one;
@@ -198,6 +212,10 @@ Beam::Beam(int number, Knode* a, Knode* b)
 {
     m_L = std::sqrt(m_dx * m_dx + m_dy * m_dy);
     m_angle = BeamAngle(m_dx, m_dy);
+    for (const Matrix* m : {&m_K, &m_T, &m_Tt})
+        Require(*m);
+    for (const Vector* v : {&m_F, &m_U, &m_G})
+        Require(*v);
 }
 
 Beam::~Beam()
@@ -362,6 +380,7 @@ void Beam::ComputeResults(int loadCase, const Vector& solution)
     ResetResults();
     Recompute();
     Vector u(6);
+    Require(u);
     const int ea = m_a->FirstEquation(), eb = m_b->FirstEquation();
     for (int d = 0; d < 3; ++d) {
         u(1 + d) = solution(ea + d);
@@ -370,8 +389,10 @@ void Beam::ComputeResults(int loadCase, const Vector& solution)
     m_U = u;
     m_U.Transform(m_T);
     std::unique_ptr<Vector> ku(m_K * m_U);
+    Require(*ku);
     m_F = *ku;
     Vector fe(6);
+    Require(fe);
     if (GlobalLoadVector(loadCase, fe)) {
         fe.Transform(m_T);
         m_F += fe;
@@ -534,6 +555,7 @@ Status SolverSystem::Assemble()
         return Status::OutOfMemory;
     Matrix& K = *m_K;
     Matrix ke(6, 6);
+    Require(ke);
     ForEachBeam([&](Beam* beam) {
         beam->GlobalStiffness(ke);
         const int a = beam->KnodeA()->FirstEquation() - 1, b = beam->KnodeB()->FirstEquation() - 1;
@@ -556,6 +578,7 @@ Status SolverSystem::AssembleLoads(int loadCase)
         return Status::OutOfMemory;
     Vector& F = *m_F;
     Vector fe(6);
+    Require(fe);
     ForEachBeam([&](Beam* beam) {
         if (!beam->GlobalLoadVector(loadCase, fe))
             return;
