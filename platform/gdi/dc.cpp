@@ -157,6 +157,16 @@ constexpr QRgb kBack = 0xFF0000FFu;  // pen-style gaps and text background
 // Beyond this, coordinates are clipped before they reach the rasteriser.
 constexpr double kSafe = 1 << 22;
 
+// Device rectangle [l, r) x [t, b) in any order, kept within +-2^30 so that
+// no width or edge of it overflows (devices are far smaller).
+QRect SafeRect(long long x1, long long y1, long long x2, long long y2)
+{
+    auto c = [](long long v) { return std::max(-(1LL << 30), std::min(v, 1LL << 30)); };
+    const long long l = c(std::min(x1, x2)), r = c(std::max(x1, x2));
+    const long long t = c(std::min(y1, y2)), b = c(std::max(y1, y2));
+    return QRect(QPoint(static_cast<int>(l), static_cast<int>(t)), QPoint(static_cast<int>(r - 1), static_cast<int>(b - 1)));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- state
@@ -282,9 +292,7 @@ struct CDCImpl {
     QRect DevRect(int x1, int y1, int x2, int y2) const
     {
         const QPoint a = ToDev(x1, y1), b = ToDev(x2, y2);
-        const int l = std::min(a.x(), b.x()), r = std::max(a.x(), b.x());
-        const int t = std::min(a.y(), b.y()), bt = std::max(a.y(), b.y());
-        return QRect(QPoint(l, t), QPoint(r - 1, bt - 1)); // QRect's right is inclusive
+        return SafeRect(a.x(), a.y(), b.x(), b.y());
     }
 
     // ---- targets
@@ -526,7 +534,7 @@ struct CDCImpl {
         }
         if (pts.empty())
             return QRect();
-        return QRect(QPoint(Sat(l - grow), Sat(t - grow)), QPoint(Sat(r + grow), Sat(b + grow)));
+        return SafeRect(l - grow, t - grow, r + grow + 1, b + grow + 1);
     }
 
     // Clips a polygon to a rectangle (Sutherland-Hodgman) so that far-away
@@ -819,7 +827,10 @@ struct CDCImpl {
         if (rotate && st.lf.lfEscapement % 3600 != 0)
             t.rotate(-st.lf.lfEscapement / 10.0);
         const QRectF local(ox, oy, w, asc + desc);
-        const QRect box = t.mapRect(local).toAlignedRect().adjusted(-2, -2, 2, 2);
+        const QRectF mapped = t.mapRect(local).intersected(QRectF(DevBounds()).adjusted(-4, -4, 4, 4));
+        if (mapped.isEmpty())
+            return w;
+        const QRect box = mapped.toAlignedRect().adjusted(-2, -2, 2, 2);
         Coverage c;
         if (!Begin(c, clip ? (box & *clip) : box))
             return w;
@@ -1359,7 +1370,7 @@ int CDC::SelectClipRgn(CRgn* rgn)
     const int kind = rgn->GetRgnBox(&box);
     s.clipped = true;
     s.clipMask.reset();
-    s.clipRect = QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)) & bounds;
+    s.clipRect = SafeRect(box.left, box.top, box.right, box.bottom) & bounds;
     if (kind == SIMPLEREGION || s.clipRect.isEmpty())
         return s.clipRect.isEmpty() ? NULLREGION : SIMPLEREGION;
     // Cells whose centres lie in the region, as the region tests them.
@@ -1537,7 +1548,9 @@ BOOL CDC::RoundRect(int x1, int y1, int x2, int y2, int width, int height)
     const int g = m->PenWidth() + 1;
     if (!m->Begin(c, r.adjusted(-g, -g, g, g)))
         return TRUE;
-    const QRectF rf(r.x() + 0.5, r.y() + 0.5, r.width() - 1, r.height() - 1);
+    QRectF rf(r.x() + 0.5, r.y() + 0.5, r.width() - 1, r.height() - 1);
+    if (CDCImpl::Far(QPolygonF(rf)))
+        rf = rf.intersected(m->Guard(c)); // far corners stay out of sight
     {
         QPainter p(&c.img);
         CDCImpl::PreparePainter(p, c);
@@ -1635,11 +1648,12 @@ void CDC::DrawFocusRect(LPCRECT rect)
     if (r.isEmpty() || !m->Begin(c, r))
         return;
     // Every other pixel of the frame, inverted: drawing it twice erases it.
-    for (int x = r.left(); x <= r.right(); ++x)
+    // Only the part of the frame inside the coverage is walked.
+    for (int x = std::max(r.left(), c.box.left()); x <= std::min(r.right(), c.box.right()); ++x)
         for (int y : {r.top(), r.bottom()})
             if (((x + y) & 1) == 0 && c.box.contains(x, y))
                 c.img.setPixel(x - c.box.x(), y - c.box.y(), kFore);
-    for (int y = r.top() + 1; y < r.bottom(); ++y)
+    for (int y = std::max(r.top() + 1, c.box.top()); y <= std::min(r.bottom() - 1, c.box.bottom()); ++y)
         for (int x : {r.left(), r.right()})
             if (((x + y) & 1) == 0 && c.box.contains(x, y))
                 c.img.setPixel(x - c.box.x(), y - c.box.y(), kFore);
@@ -1713,9 +1727,8 @@ int CDC::DrawText(const char* text, int count, LPRECT rect, UINT format)
     const QFont f = m->MakeFont(m->st.lf);
     const QFontMetrics fm(f);
     const QPoint a = m->ToDev(rect->left, rect->top), b = m->ToDev(rect->right, rect->bottom);
-    const QRect dev(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                    QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
-    const int width = std::max(0, std::max(a.x(), b.x()) - std::min(a.x(), b.x()));
+    const QRect dev = SafeRect(a.x(), a.y(), b.x(), b.y());
+    const int width = dev.width();
 
     // Lines: paragraphs at line breaks, words wrapped at blanks.
     QStringList lines;
@@ -1832,33 +1845,33 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, in
     const QPoint d1 = m->ToDev(Sat(static_cast<long long>(x) + width), Sat(static_cast<long long>(y) + height));
     if (d0.x() == d1.x() || d0.y() == d1.y())
         return TRUE;
-    QPoint s0, s1;
+    // Source corners as doubles relative to the copied part.
+    double sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;
     QImage source;
     if (needsSrc) {
         if (!src || !src->m->image)
             return FALSE;
-        s0 = src->m->ToDev(xSrc, ySrc);
-        s1 = src->m->ToDev(Sat(static_cast<long long>(xSrc) + srcWidth), Sat(static_cast<long long>(ySrc) + srcHeight));
+        const QPoint s0 = src->m->ToDev(xSrc, ySrc);
+        const QPoint s1 =
+            src->m->ToDev(Sat(static_cast<long long>(xSrc) + srcWidth), Sat(static_cast<long long>(ySrc) + srcHeight));
         if (s0.x() == s1.x() || s0.y() == s1.y())
             return TRUE;
         // A copy of the source part, so that blits within one image work.
-        const QRect sr = QRect(QPoint(std::min(s0.x(), s1.x()), std::min(s0.y(), s1.y())),
-                               QPoint(std::max(s0.x(), s1.x()) - 1, std::max(s0.y(), s1.y()) - 1)) &
-                         QRect(QPoint(0, 0), src->m->image->size());
+        const QRect sr = SafeRect(s0.x(), s0.y(), s1.x(), s1.y()) & QRect(QPoint(0, 0), src->m->image->size());
         if (sr.isEmpty())
             return TRUE;
         source = src->m->image->copy(sr).convertToFormat(QImage::Format_RGB32);
-        s0 -= sr.topLeft();
-        s1 -= sr.topLeft();
+        sx0 = static_cast<double>(s0.x()) - sr.x();
+        sy0 = static_cast<double>(s0.y()) - sr.y();
+        sx1 = static_cast<double>(s1.x()) - sr.x();
+        sy1 = static_cast<double>(s1.y()) - sr.y();
     }
-    const QRect dr(QPoint(std::min(d0.x(), d1.x()), std::min(d0.y(), d1.y())),
-                   QPoint(std::max(d0.x(), d1.x()) - 1, std::max(d0.y(), d1.y()) - 1));
     Coverage c;
-    if (!m->Begin(c, dr))
+    if (!m->Begin(c, SafeRect(d0.x(), d0.y(), d1.x(), d1.y())))
         return TRUE;
     const LOGBRUSH& lb = m->st.lb;
-    const double fx = static_cast<double>(s1.x() - s0.x()) / (d1.x() - d0.x());
-    const double fy = static_cast<double>(s1.y() - s0.y()) / (d1.y() - d0.y());
+    const double fx = (sx1 - sx0) / (static_cast<double>(d1.x()) - d0.x());
+    const double fy = (sy1 - sy0) / (static_cast<double>(d1.y()) - d0.y());
     QImage* target = m->image;
     QImage out;
     if (!target) {
@@ -1871,8 +1884,11 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, in
                 continue;
             uint32_t S = 0;
             if (needsSrc) {
-                const int sx = static_cast<int>(std::floor(s0.x() + (px + 0.5 - d0.x()) * fx));
-                const int sy = static_cast<int>(std::floor(s0.y() + (py + 0.5 - d0.y()) * fy));
+                const double fsx = std::floor(sx0 + (px + 0.5 - d0.x()) * fx);
+                const double fsy = std::floor(sy0 + (py + 0.5 - d0.y()) * fy);
+                if (!(fsx >= 0 && fsy >= 0 && fsx < source.width() && fsy < source.height()))
+                    continue;
+                const int sx = static_cast<int>(fsx), sy = static_cast<int>(fsy);
                 if (sx < 0 || sy < 0 || sx >= source.width() || sy >= source.height())
                     continue;
                 S = source.pixel(sx, sy) & 0x00FFFFFFu;

@@ -640,3 +640,49 @@ TEST(Pixels, SetAndGet)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Robustness, ExtremeRectanglesAndBlits)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateImage(30, 30));
+    CBrush red(kRed);
+    dc.SelectObject(&red);
+    const int big[][4] = {
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MAX, INT_MAX, INT_MIN, INT_MIN}, {INT_MIN, 5, 20, 25},
+    };
+    for (const auto& b : big) {
+        dc.RoundRect(b[0], b[1], b[2], b[3], 40, 40);
+        dc.Ellipse(b[0], b[1], b[2], b[3]);
+        dc.Pie(b[0], b[1], b[2], b[3], 0, 0, 5, 5);
+        CRect r(b[0], b[1], b[2], b[3]);
+        dc.FillRect(&r, &red);
+        dc.FrameRect(&r, &red);
+        dc.InvertRect(&r);
+        dc.DrawFocusRect(&r);
+        dc.IntersectClipRect(b[0], b[1], b[2], b[3]);
+        dc.DrawText(CString("Text"), &r, DT_CENTER | DT_WORDBREAK);
+        dc.TextOut(b[0], b[1], CString("Text"));
+        dc.BitBlt(b[0], b[1], b[2], b[3], &dc, b[0], b[1], SRCCOPY);
+        dc.StretchBlt(0, 0, 30, 30, &dc, b[0], b[1], b[2], b[3], SRCCOPY);
+        dc.StretchBlt(b[0], b[1], b[2], b[3], &dc, 0, 0, 30, 30, SRCINVERT);
+    }
+    dc.SelectClipRgn(nullptr);
+    CRgn huge;
+    huge.CreateEllipticRgn(-2000000000, -2000000000, 2000000000, 2000000000);
+    EXPECT_EQ(dc.SelectClipRgn(&huge), COMPLEXREGION);
+    CBrush white(kWhite);
+    const CRect all(0, 0, 30, 30);
+    dc.FillRect(&all, &white);
+    EXPECT_EQ(Px(*dc.GetImage(), 15, 15), kWhite);
+    const POINT spike[] = {{-2000000000, 15}, {2000000000, 14}, {2000000000, 16}};
+    CRgn thin;
+    thin.CreatePolygonRgn(spike, 3, WINDING);
+    dc.SelectClipRgn(&thin);
+    dc.FillRect(&all, &red);
+    EXPECT_EQ(Px(*dc.GetImage(), 15, 15), kRed);
+    EXPECT_EQ(Px(*dc.GetImage(), 15, 5), kWhite);
+}
+
+} // namespace
