@@ -164,6 +164,22 @@ std::vector<TextbookCase> Cases()
                       {"N", [](Frame& f) { return f.At(1, 0.3, N); }, 0.0}},
                      1e-9});
 
+    // The same beam drawn from B to A: its z points up, so the load acts at
+    // -pi/2 and sagging moments and deflections come out negative.
+    cases.push_back({"SimplySupportedReversed",
+                     [=](Frame& f) {
+                         f.Knode(L, 0), f.Knode(0, 0);
+                         f.Beam(1, 2);
+                         f.Pinned(1), f.Roller(2);
+                         f.Uniform(1, q, -kAlongZ);
+                     },
+                     {{"M mid", [](Frame& f) { return f.At(1, 0.5, M); }, -q * L * L / 8},
+                      {"w mid", [](Frame& f) { return f.At(1, 0.5, W); }, -5 * q * L * L * L * L / (384 * kEI)},
+                      {"dY mid", [](Frame& f) { return f.At(1, 0.5, DY); }, -5 * q * L * L * L * L / (384 * kEI)},
+                      {"Ry A", [](Frame& f) { return f.R(1, 1); }, q * L / 2},
+                      {"Ry B", [](Frame& f) { return f.R(2, 1); }, q * L / 2}},
+                     1e-9});
+
     const double Lc = 3.0;
     cases.push_back({"CantileverTipForce",
                      [=](Frame& f) {
@@ -178,6 +194,22 @@ std::vector<TextbookCase> Cases()
                       {"M mid", [](Frame& f) { return f.At(1, 0.5, M); }, -P * Lc / 2},
                       {"Ry A", [](Frame& f) { return f.R(1, 1); }, P},
                       {"M A", [](Frame& f) { return f.R(1, 2); }, -P * Lc}},
+                     1e-9});
+
+    // A column clamped at its foot, pushed to the right at its head: its z
+    // (the axis turned clockwise) points to the right.
+    cases.push_back({"ColumnTipForce",
+                     [=](Frame& f) {
+                         f.Knode(0, 0), f.Knode(0, Lc);
+                         f.Beam(1, 2);
+                         f.Clamped(1);
+                         f.Force(2, P, 0.0);
+                     },
+                     {{"tip w", [](Frame& f) { return f.At(1, 1.0, W); }, P * Lc * Lc * Lc / (3 * kEI)},
+                      {"tip dX", [](Frame& f) { return f.At(1, 1.0, DX); }, P * Lc * Lc * Lc / (3 * kEI)},
+                      {"M foot", [](Frame& f) { return f.At(1, 0.0, M); }, -P * Lc},
+                      {"Rx foot", [](Frame& f) { return f.R(1, 0); }, P},
+                      {"M reaction", [](Frame& f) { return f.R(1, 2); }, -P * Lc}},
                      1e-9});
 
     const double M0 = 0.01;
