@@ -57,7 +57,7 @@ bool ReadDefault(const std::string& path, std::string& out)
     return rc == ERROR_SUCCESS;
 }
 
-HRESULT LoadLibrary(const std::string& path, Library*& lib)
+HRESULT LoadServerLibrary(const std::string& path, Library*& lib)
 {
     for (auto& l : g_libraries)
         if (l.path == path) {
@@ -175,7 +175,7 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsContext, void*, REFIID riid, v
     if (!ReadDefault("CLSID\\" + GuidToString(clsid).str() + "\\InprocServer32", path) || path.empty())
         return REGDB_E_CLASSNOTREG;
     Library* lib = nullptr;
-    HRESULT hr = LoadLibrary(path, lib);
+    HRESULT hr = LoadServerLibrary(path, lib);
     if (FAILED(hr))
         return hr;
     try {

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <initializer_list>
+#include <new>
 #include <vector>
 
 class CComModule;
@@ -106,15 +107,35 @@ HRESULT ComQueryInterface(IUnknown* itf, REFIID riid, void** ppv, std::initializ
 
 #define TRAMELO_COM_EXPORT extern "C" __attribute__((visibility("default")))
 
-// The four entry points of an in-process server library.
+// The four entry points of an in-process server library; nothing thrown
+// inside leaves them.
 #define TRAMELO_COM_SERVER_ENTRY_POINTS(module)                                                                \
     TRAMELO_COM_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)                    \
     {                                                                                                          \
-        return (module).GetClassObject(rclsid, riid, ppv);                                                     \
+        return ComGuardedCall([&] { return (module).GetClassObject(rclsid, riid, ppv); });                    \
     }                                                                                                          \
     TRAMELO_COM_EXPORT HRESULT DllCanUnloadNow() { return (module).CanUnloadNow(); }                           \
-    TRAMELO_COM_EXPORT HRESULT DllRegisterServer() { return (module).RegisterServer(); }                       \
-    TRAMELO_COM_EXPORT HRESULT DllUnregisterServer() { return (module).UnregisterServer(); }
+    TRAMELO_COM_EXPORT HRESULT DllRegisterServer()                                                             \
+    {                                                                                                          \
+        return ComGuardedCall([&] { return (module).RegisterServer(); });                                     \
+    }                                                                                                          \
+    TRAMELO_COM_EXPORT HRESULT DllUnregisterServer()                                                           \
+    {                                                                                                          \
+        return ComGuardedCall([&] { return (module).UnregisterServer(); });                                   \
+    }
+
+// Runs fn and turns anything thrown into E_OUTOFMEMORY or E_UNEXPECTED.
+template <class F>
+HRESULT ComGuardedCall(F&& fn) noexcept
+{
+    try {
+        return fn();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
 
 using PFN_DllGetClassObject = HRESULT (*)(REFCLSID, REFIID, void**);
 using PFN_DllCanUnloadNow = HRESULT (*)();
