@@ -1046,3 +1046,32 @@ TEST(Frames, AddingABeamTwiceChangesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// The axial force's geometric term N/L softens a cantilever's tip to
+// 3EI/L^3 + N/L; beyond zero the frame is unstable and is not solved.
+TEST(Frames, AxialForceSoftensAndFinallyBuckles)
+{
+    const double L = 3.0, P = 0.01;
+    struct Case {
+        double N;
+        bool stable;
+    } cases[] = {{0.0, true}, {-1.0, true}, {2.0, true}, {-10.0, false}};
+    for (const Case& c : cases) {
+        Frame f;
+        f.Knode(0, 0), f.Knode(L, 0);
+        f.Beam(1, 2);
+        EXPECT_EQ(f.s.SetN(1, 1, c.N), Status::Ok);
+        f.Clamped(1);
+        f.Force(2, P, kDown);
+        if (!c.stable) {
+            EXPECT_EQ(f.Calc(), Status::Kinematic) << c.N;
+            continue;
+        }
+        ASSERT_EQ(f.Calc(), Status::Ok) << c.N;
+        EXPECT_NEAR(f.s.Model().Solution()->GetVal(5), P / (3 * kEI / (L * L * L) + c.N / L), 1e-12) << c.N;
+    }
+}
+
+}  // namespace
