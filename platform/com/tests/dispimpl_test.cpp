@@ -73,6 +73,7 @@ public:
                 DispProperty("Count", 8, VT_I2, DispFn<&CProbe::GetCount>, nullptr),
                 DispMethod("Throw", 9, VT_EMPTY, {{"kind", VT_I2}}, DispFn<&CProbe::Throw>),
                 DispMethod("Twice", 10, VT_EMPTY, {{"v", VT_BYREF | VT_R8}}, DispHr<&CProbe::Twice>),
+                DispProperty("Value", DISPID_VALUE, VT_R8, DispFn<&CProbe::GetX>, nullptr),
             },
             "IProbe", "IProbe Interface");
         return table;
@@ -184,7 +185,7 @@ TEST_F(Dispatch, ArgumentsAreCoercedAndChecked)
 TEST_F(Dispatch, BadCallsAreRefused)
 {
     VARIANT r;
-    EXPECT_EQ(DISP_E_MEMBERNOTFOUND, Call(0, {}, &r));
+    EXPECT_EQ(DISP_E_MEMBERNOTFOUND, Call(-5, {}, &r));
     EXPECT_EQ(DISP_E_MEMBERNOTFOUND, Call(99, {I2(1)}, &r));
     EXPECT_EQ(DISP_E_MEMBERNOTFOUND, Call(3, {I2(1)}, &r, DISPATCH_PROPERTYGET)); // a method without result
     EXPECT_EQ(DISP_E_MEMBERNOTFOUND, Call(8, {I2(1)}, &r, DISPATCH_PROPERTYPUT)); // read-only
@@ -237,6 +238,25 @@ TEST_F(Dispatch, PropertiesPlainAndIndexed)
     EXPECT_EQ(9.0, m_probe->m_x);
 }
 
+TEST_F(Dispatch, AnObjectConvertsThroughItsValueProperty)
+{
+    m_probe->m_x = 41.6;
+    VARIANT obj;
+    VariantInit(&obj);
+    obj.vt = VT_DISPATCH;
+    obj.pdispVal = m_probe;
+    m_probe->AddRef();
+    VARIANT out;
+    VariantInit(&out);
+    ASSERT_EQ(S_OK, VariantChangeType(&out, &obj, 0, VT_I2));
+    EXPECT_EQ(42, out.iVal);
+    EXPECT_EQ(DISP_E_TYPEMISMATCH, VariantChangeType(&out, &obj, VARIANT_NOVALUEPROP, VT_I2));
+    ASSERT_EQ(S_OK, VariantChangeType(&out, &obj, 0, VT_UNKNOWN)); // one more reference
+    EXPECT_EQ(static_cast<IUnknown*>(m_probe), out.punkVal);
+    VariantClear(&out);
+    VariantClear(&obj);
+}
+
 TEST_F(Dispatch, ByReferenceArgumentsAreWrittenBack)
 {
     double value = 1.5;
@@ -287,7 +307,7 @@ TEST_F(Dispatch, TypeInformationFromTheTable)
     TYPEATTR* attr = nullptr;
     ASSERT_EQ(S_OK, ti->GetTypeAttr(&attr));
     EXPECT_EQ(IID_IProbe, attr->guid);
-    EXPECT_EQ(12, attr->cFuncs); // seven methods, two properties with get and put, one read-only
+    EXPECT_EQ(13, attr->cFuncs); // seven methods, two properties with get and put, two read-only
     ti->ReleaseTypeAttr(attr);
     FUNCDESC* fd = nullptr;
     ASSERT_EQ(S_OK, ti->GetFuncDesc(1, &fd));
@@ -296,7 +316,7 @@ TEST_F(Dispatch, TypeInformationFromTheTable)
     EXPECT_EQ(VT_I4, fd->lprgelemdescParam[2].tdesc.vt);
     EXPECT_EQ(VT_R8, fd->elemdescFunc.tdesc.vt);
     ti->ReleaseFuncDesc(fd);
-    EXPECT_EQ(TYPE_E_ELEMENTNOTFOUND, ti->GetFuncDesc(12, &fd));
+    EXPECT_EQ(TYPE_E_ELEMENTNOTFOUND, ti->GetFuncDesc(13, &fd));
 
     BSTR names[4] = {};
     UINT n = 0;

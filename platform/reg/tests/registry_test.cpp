@@ -234,6 +234,12 @@ TEST_F(Registry, BadCallsGiveErrorCodes)
     EXPECT_EQ(ERROR_INVALID_PARAMETER, RegSetValueEx(h, "D", 0, REG_DWORD, three, 3));
     EXPECT_EQ(ERROR_INVALID_PARAMETER, RegSetValueEx(h, "D", 0, REG_BINARY, nullptr, 5));
     EXPECT_EQ(ERROR_INVALID_PARAMETER, RegDeleteKey(h, ""));
+    const std::string longValueName(REG_MAX_VALUE_NAME + 1, 'n');
+    EXPECT_EQ(ERROR_INVALID_PARAMETER, RegSetValueEx(h, longValueName.c_str(), 0, REG_SZ, three, 1));
+    const std::string huge(REG_MAX_VALUE_SIZE + 1, 'x');
+    EXPECT_EQ(ERROR_INVALID_PARAMETER, RegSetValueEx(h, "Gross", 0, REG_BINARY,
+                                                     reinterpret_cast<const BYTE*>(huge.data()),
+                                                     static_cast<DWORD>(huge.size())));
     RegCloseKey(h);
     EXPECT_EQ(ERROR_INVALID_HANDLE, RegCloseKey(h));
 }
