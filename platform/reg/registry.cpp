@@ -480,7 +480,11 @@ bool SetAside(const std::string& path)
         std::string aside = path + ".damaged" + (i ? "." + std::to_string(i) : std::string());
         if (::access(aside.c_str(), F_OK) == 0)
             continue;
-        return ::rename(path.c_str(), aside.c_str()) == 0;
+        if (::rename(path.c_str(), aside.c_str()) != 0)
+            return false;
+        std::fprintf(stderr, "Die Registrierungsdatei \"%s\" war beschädigt und wurde als \"%s\" aufbewahrt.\n",
+                     path.c_str(), aside.c_str());
+        return true;
     }
     return false;
 }
