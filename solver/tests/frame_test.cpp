@@ -372,6 +372,22 @@ std::vector<TextbookCase> Cases()
                       {"M B", [](Frame& f) { return f.At(1, 1.0, M); }, -P * a * b * (1 + a) * Lf / 2}},
                      1e-9});
 
+    // A truss of pendulum bars: every knode has hinged ends only. Bar 2
+    // falls to the right, so its angle uses 6.2831854 for 2 pi.
+    cases.push_back({"TrussOfPendulumBars",
+                     [=](Frame& f) {
+                         f.Knode(0, 0), f.Knode(4, 0), f.Knode(2, 2);
+                         f.Beam(1, 3, 1, 1), f.Beam(3, 2, 1, 1), f.Beam(1, 2, 1, 1);
+                         f.Pinned(1), f.Roller(2);
+                         f.Force(3, P, kDown);
+                     },
+                     {{"N diagonal", [](Frame& f) { return f.At(1, 0.5, N); }, -P / std::sqrt(2.0)},
+                      {"N other diagonal", [](Frame& f) { return f.At(2, 0.5, N); }, -P / std::sqrt(2.0)},
+                      {"N chord", [](Frame& f) { return f.At(3, 0.5, N); }, P / 2},
+                      {"M", [](Frame& f) { return f.At(1, 0.5, M); }, 0.0},
+                      {"Ry", [](Frame& f) { return f.R(2, 1); }, P / 2}},
+                     1e-6});  // the falling diagonal's angle takes pi to eight digits
+
     // Springs.
     const double ky = 0.5, kr = 3.0;
     cases.push_back({"SpringSupportY",
