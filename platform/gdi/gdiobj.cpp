@@ -450,23 +450,30 @@ static QPainterPath RectPath(int x1, int y1, int x2, int y2)
     return p;
 }
 
-// The shapes as one path (for the set operations other than union).
+// The shapes as one path (for the set operations other than union), merged
+// pairwise so that many shapes cost little more than a few.
 static QPainterPath Flatten(const std::vector<QPainterPath>& pieces)
 {
-    QPainterPath out;
-    out.setFillRule(Qt::WindingFill);
-    bool first = true;
-    for (const QPainterPath& p : pieces) {
-        if (p.isEmpty())
-            continue;
-        if (first) {
-            out = pieces.size() == 1 ? p : p.simplified();
-            first = false;
-        } else {
-            out = out.united(p);
-        }
+    std::vector<QPainterPath> level;
+    for (const QPainterPath& p : pieces)
+        if (!p.isEmpty())
+            level.push_back(p);
+    if (level.empty()) {
+        QPainterPath none;
+        none.setFillRule(Qt::WindingFill);
+        return none;
     }
-    return out;
+    if (level.size() == 1)
+        return level.front();
+    while (level.size() > 1) {
+        std::vector<QPainterPath> next;
+        for (size_t i = 0; i + 1 < level.size(); i += 2)
+            next.push_back(level[i].united(level[i + 1]));
+        if (level.size() % 2)
+            next.push_back(level.back());
+        level.swap(next);
+    }
+    return level.front();
 }
 
 static bool PathEmpty(const QPainterPath& p)
@@ -587,6 +594,10 @@ int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int mode)
     case RGN_OR:
         result = pa;
         result.insert(result.end(), Rgn(b)->pieces.begin(), Rgn(b)->pieces.end());
+        // A region gathered again and again (on every redraw) merges its
+        // shapes now and then instead of growing without end.
+        if (result.size() > 64)
+            result = {Flatten(result)};
         break;
     case RGN_AND:
         result.push_back(Flatten(pa).intersected(Flatten(Rgn(b)->pieces)));
