@@ -82,8 +82,13 @@ BOOL CGdiObject::Attach(HGDIOBJ h)
 {
     if (!h)
         return FALSE;
-    DeleteObject();
     GdiData* d = GdiDataOf(h);
+    // A handle another object owns would be freed twice.
+    if (!d->stock && d->owner && d->owner != this)
+        return FALSE;
+    if (h == m_hObject)
+        return TRUE;
+    DeleteObject();
     if (!d->stock)
         d->owner = this;
     m_hObject = h;

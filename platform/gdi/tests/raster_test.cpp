@@ -624,6 +624,16 @@ TEST(Blits, MemoryContextAndRasterOps)
     EXPECT_TRUE(screen.BitBlt(18, 18, 2, 2, nullptr, 0, 0, PATCOPY));
     EXPECT_EQ(Px(*screen.GetImage(), 19, 19), kRed);
     EXPECT_FALSE(screen.BitBlt(0, 0, 2, 2, nullptr, 0, 0, SRCCOPY));
+    // A selected bitmap that goes away leaves the context drawing on its own pixel.
+    bmp.DeleteObject();
+    EXPECT_EQ(mem.GetCurrentBitmap(), nullptr);
+    mem.FillRect(&r, &red);
+    EXPECT_EQ(mem.GetImage()->size(), QSize(1, 1));
+    CBitmap other;
+    EXPECT_FALSE(other.Attach(red.m_hObject)); // owned by the brush
+    HGDIOBJ h = red.Detach();
+    EXPECT_TRUE(other.Attach(h));
+    EXPECT_EQ(CGdiObject::FromHandle(h), &other);
 }
 
 TEST(Pixels, SetAndGet)
