@@ -157,11 +157,11 @@ constexpr QRgb kBack = 0xFF0000FFu;  // pen-style gaps and text background
 // Beyond this, coordinates are clipped before they reach the rasteriser.
 constexpr double kSafe = 1 << 22;
 
-// Device rectangle [l, r) x [t, b) in any order, kept within +-2^30 so that
+// Device rectangle [l, r) x [t, b) in any order, kept within +-2^29 so that
 // no width or edge of it overflows (devices are far smaller).
 QRect SafeRect(long long x1, long long y1, long long x2, long long y2)
 {
-    auto c = [](long long v) { return std::max(-(1LL << 30), std::min(v, 1LL << 30)); };
+    auto c = [](long long v) { return std::max(-(1LL << 29), std::min(v, 1LL << 29)); };
     const long long l = c(std::min(x1, x2)), r = c(std::max(x1, x2));
     const long long t = c(std::min(y1, y2)), b = c(std::max(y1, y2));
     return QRect(QPoint(static_cast<int>(l), static_cast<int>(t)), QPoint(static_cast<int>(r - 1), static_cast<int>(b - 1)));
