@@ -413,7 +413,7 @@ void CDxf::DrawGraphic(CDC* dc, double s)
         return;
     const double f = Ratio() * s;
     const CPoint org = dc->GetWindowOrg();
-    dc->SetWindowOrg(DxfTrunc(f * m_dMinX + org.x), DxfTrunc(f * m_dMaxY + org.y));
+    dc->SetWindowOrg(AfxTruncToInt(f * m_dMinX + org.x), AfxTruncToInt(f * m_dMaxY + org.y));
     for (POSITION pos = m_pLayers->GetHeadPosition(); pos;)
         static_cast<CDxfLayer*>(m_pLayers->GetNext(pos))->DrawGraphic(dc, f);
     dc->SetWindowOrg(org.x, org.y);
@@ -425,7 +425,7 @@ void CDxf::DrawText(CDC* dc, double s)
         return;
     const double f = Ratio() * s;
     const CPoint org = dc->GetWindowOrg();
-    dc->SetWindowOrg(DxfTrunc(f * m_dMinX + org.x), DxfTrunc(f * m_dMaxY + org.y));
+    dc->SetWindowOrg(AfxTruncToInt(f * m_dMinX + org.x), AfxTruncToInt(f * m_dMaxY + org.y));
     for (POSITION pos = m_pLayers->GetHeadPosition(); pos;)
         static_cast<CDxfLayer*>(m_pLayers->GetNext(pos))->DrawText(dc, f, f);
     dc->SetWindowOrg(org.x, org.y);
@@ -687,8 +687,8 @@ CDxf* CDxf::SelectByRect(const CRect& rect, double s) const
             continue;
         for (POSITION ep = layer->m_pEntities->GetHeadPosition(); ep;) {
             auto* e = static_cast<CDxfEntity*>(layer->m_pEntities->GetNext(ep));
-            const int minX = DxfTrunc(e->GetMinX() * f), maxX = DxfTrunc(e->GetMaxX() * f);
-            const int minY = DxfTrunc(e->GetMinY() * f), maxY = DxfTrunc(e->GetMaxY() * f);
+            const int minX = AfxTruncToInt(e->GetMinX() * f), maxX = AfxTruncToInt(e->GetMaxX() * f);
+            const int minY = AfxTruncToInt(e->GetMinY() * f), maxY = AfxTruncToInt(e->GetMaxY() * f);
             if (rect.left <= minX && rect.right >= maxX && rect.top >= maxY && rect.bottom <= minY)
                 if (CDxfEntity* copy = e->Copy())
                     sel->AddEntity(copy);

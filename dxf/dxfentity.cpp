@@ -279,9 +279,9 @@ void CDxfArc::DrawGraphic(CDC* dc, double f)
 {
     if (!dc)
         return;
-    dc->Arc(DxfTrunc(f * (m_dX - m_dRadius)), DxfTrunc(f * (m_dY + m_dRadius)), DxfTrunc(f * (m_dX + m_dRadius)),
-            DxfTrunc(f * (m_dY - m_dRadius)), DxfTrunc(f * EndX(m_dStartAngle)), DxfTrunc(f * EndY(m_dStartAngle)),
-            DxfTrunc(f * EndX(m_dEndAngle)), DxfTrunc(f * EndY(m_dEndAngle)));
+    dc->Arc(AfxTruncToInt(f * (m_dX - m_dRadius)), AfxTruncToInt(f * (m_dY + m_dRadius)), AfxTruncToInt(f * (m_dX + m_dRadius)),
+            AfxTruncToInt(f * (m_dY - m_dRadius)), AfxTruncToInt(f * EndX(m_dStartAngle)), AfxTruncToInt(f * EndY(m_dStartAngle)),
+            AfxTruncToInt(f * EndX(m_dEndAngle)), AfxTruncToInt(f * EndY(m_dEndAngle)));
 }
 
 CDxfEntity* CDxfArc::Copy() const
@@ -438,7 +438,7 @@ void CDxfRectangle::DrawGraphic(CDC* dc, double f)
         ::Rectangle(dc, f, m_dX1, m_dY1, m_dX2, m_dY2);
     } else if (m_pBrush) {
         // A rectangle recorded without a brush has nothing to fill with.
-        const CRect r(DxfTrunc(m_dX1 * f), DxfTrunc(m_dY1 * f), DxfTrunc(m_dX2 * f), DxfTrunc(m_dY2 * f));
+        const CRect r(AfxTruncToInt(m_dX1 * f), AfxTruncToInt(m_dY1 * f), AfxTruncToInt(m_dX2 * f), AfxTruncToInt(m_dY2 * f));
         dc->FillRect(&r, m_pBrush.get());
     }
     DeInitGraphic(dc);
@@ -510,13 +510,13 @@ void CDxfText::DrawText(CDC* dc, double f, double textScale)
 {
     if (!dc)
         return;
-    const int h = DxfTrunc(textScale * m_dHeight * 10.0);
+    const int h = AfxTruncToInt(textScale * m_dHeight * 10.0);
     if (h < 10) {
         ::MoveTo(dc, f, m_dX, m_dY);
         ::DrawTo(dc, f, m_dX, m_dY);
         return;
     }
-    ::TextOut(dc, f, m_dX, m_dY, h, DxfTrunc(m_dRotation * -10.0), m_strText);
+    ::TextOut(dc, f, m_dX, m_dY, h, AfxTruncToInt(m_dRotation * -10.0), m_strText);
 }
 
 CDxfEntity* CDxfText::Copy() const

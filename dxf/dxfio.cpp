@@ -7,17 +7,6 @@
 #include <limits>
 #include <system_error>
 
-int DxfTrunc(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483647.0)
-        return std::numeric_limits<int>::max();
-    if (v <= -2147483648.0)
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
-
 namespace {
 
 // Leading blanks and a plus sign, which from_chars does not take.

@@ -2,14 +2,13 @@
 // Line-level reading and writing of ASCII DXF: group-code and value lines,
 // numbers in the C notation, names and texts in Windows-1252.
 #include "afx/cstring.h"
+#include "gdi/gdidefs.h"
 
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 
-// Truncation toward zero that saturates at the int32 range (NaN gives 0).
-int DxfTrunc(double v);
 
 // Decimal text as the C library reads it (leading blanks, a sign, the longest
 // number prefix), but range-checked: false for no number, an overflowing one

@@ -100,12 +100,12 @@ BOOL CGeoModel::FilledRectangle(double x1, double y1, double x2, double y2)
 CPoint CGeoModel::OffsetWindowOrg(double dx, double dy)
 {
     const CPoint org = GetWindowOrg();
-    return m_pDC->SetWindowOrg(DxfTrunc(dx * GetFaktor() + org.x), DxfTrunc(dy * GetFaktor() + org.y));
+    return m_pDC->SetWindowOrg(AfxTruncToInt(dx * GetFaktor() + org.x), AfxTruncToInt(dy * GetFaktor() + org.y));
 }
 
 BOOL CGeoModel::TextOut(double x, double y, int height, int escapement, const CString& text)
 {
-    if (DxfTrunc(height * GetFaktor()) < 10) {
+    if (AfxTruncToInt(height * GetFaktor()) < 10) {
         // Too small to read: a short stroke marks the place.
         MoveTo(x - 0.1, y);
         return LineTo(x + 0.1, y);

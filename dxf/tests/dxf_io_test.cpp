@@ -132,11 +132,11 @@ TEST(DxfNumber, IntegersOutsideInt32AreUnreadable)
 
 TEST(DxfNumber, TruncationSaturates)
 {
-    EXPECT_EQ(DxfTrunc(2.9), 2);
-    EXPECT_EQ(DxfTrunc(-2.9), -2);
-    EXPECT_EQ(DxfTrunc(1e12), std::numeric_limits<int>::max());
-    EXPECT_EQ(DxfTrunc(-1e12), std::numeric_limits<int>::min());
-    EXPECT_EQ(DxfTrunc(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(AfxTruncToInt(2.9), 2);
+    EXPECT_EQ(AfxTruncToInt(-2.9), -2);
+    EXPECT_EQ(AfxTruncToInt(1e12), std::numeric_limits<int>::max());
+    EXPECT_EQ(AfxTruncToInt(-1e12), std::numeric_limits<int>::min());
+    EXPECT_EQ(AfxTruncToInt(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
 TEST(DxfWriterLines, CrLfAndNamesCutAtTheirFirstLineEnd)
