@@ -49,6 +49,3 @@ void AfxGdiObjectGone(CGdiObject* obj);
 // fonts (metric-compatible).
 QString AfxMapFaceName(const char* face, BYTE pitchAndFamily);
 
-// Fonts and text need the GUI application object; tests and tools without
-// one get a headless one on first use.
-void AfxEnsureGuiApp();

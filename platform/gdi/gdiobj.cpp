@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QTransform>
 #include <cstring>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -301,10 +302,19 @@ QString AfxMapFaceName(const char* face, BYTE pitchAndFamily)
     }
 }
 
+static std::atomic<AfxAppMaker> g_appMaker{nullptr};
+
+void AfxSetAppMaker(AfxAppMaker maker)
+{
+    g_appMaker = maker;
+}
+
 void AfxEnsureGuiApp()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        if (!QGuiApplication::instance() && g_appMaker.load())
+            g_appMaker.load()();
         if (!QGuiApplication::instance()) {
             if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");

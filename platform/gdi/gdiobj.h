@@ -130,6 +130,14 @@ public:
     static CRgn* FromHandle(HRGN h);
 };
 
+// Fonts and text need Qt's application object. When none exists at the
+// first text, the maker set here creates it (a layer with windows sets one
+// that makes a widget application); without a maker a headless GUI
+// application is made.
+using AfxAppMaker = void (*)();
+void AfxSetAppMaker(AfxAppMaker maker);
+void AfxEnsureGuiApp();
+
 // Stock objects live for the whole process and are never deleted.
 HGDIOBJ GetStockObject(int index);
 CGdiObject* AfxGetStockObject(int index);
