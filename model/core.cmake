@@ -1,0 +1,13 @@
+# Nodes, supports, beams, results and the structural system.
+list(APPEND MODEL_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/wgvobject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wgvdof.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wgvvertex.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wgvbalken.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wgvmaterial.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wgvquerschnitt.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wgvresult.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wgvverlauf.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bauteil.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wgvsystem.cpp)
+list(APPEND MODEL_LIBS afx gdi qvbas curves pages)

@@ -1,0 +1,298 @@
+#include "model/wgvverlauf.h"
+
+#include "model/systemverlauf.h"
+#include "model/wgvbalken.h"
+#include "model/wgvlastsolver.h"
+#include "model/wgvresult.h"
+#include "model/wgvvertex.h"
+#include "qvbas/outputmodel.h"
+
+#include <cmath>
+#include <vector>
+
+IMPLEMENT_SERIAL(CWgvVerlauf, CWgvObject, VERSIONABLE_SCHEMA | 6)
+IMPLEMENT_SERIAL(CWgvVerlauf2, CWgvVerlauf, VERSIONABLE_SCHEMA | 6)
+
+namespace {
+constexpr double kPi = 3.141592653589793;
+constexpr double kNoPoint = -999999.0;
+constexpr double kSamePlace = 1e-10;
+
+CWgvResult* NthPoint(const CTypedPtrList<CObList, CWgvResult*>& points, int index)
+{
+    if (index < 0)
+        return nullptr;
+    POSITION pos = points.FindIndex(index);
+    return pos ? points.GetAt(pos) : nullptr;
+}
+
+// Escapement of the value labels: perpendicular to the beam, never upside down.
+int LabelEscapement(double angle)
+{
+    int h = 10 * static_cast<int>(angle * 180.0 / kPi + 90.0);
+    if (h >= 900 && h <= 2700)
+        h -= 1800;
+    return -h;
+}
+
+void WriteLabel(COutputModel* model, double x, double y, double value)
+{
+    CString text;
+    text.Format("%6.3f", value);
+    model->TextOut(x, y, text);
+}
+
+bool SolverCode(const CString& name, short& code, double& factor)
+{
+    factor = 1.0;
+    if (name == "M")
+        code = 1;
+    else if (name == "Q")
+        code = 2;
+    else if (name == "N")
+        code = 3;
+    else if (name == "u")
+        code = 6;
+    else if (name == "w") {
+        code = 7;
+        factor = -1.0;
+    } else
+        return false;
+    return true;
+}
+} // namespace
+
+CWgvVerlauf::CWgvVerlauf() : m_pBeam(nullptr) {}
+CWgvVerlauf::CWgvVerlauf(CWgvBalken* beam) : m_pBeam(beam) {}
+CWgvVerlauf::~CWgvVerlauf() { ClearPoints(m_points); }
+
+void CWgvVerlauf::ClearPoints(CTypedPtrList<CObList, CWgvResult*>& points)
+{
+    while (!points.IsEmpty())
+        delete points.RemoveHead();
+}
+
+CWgvResult* CWgvVerlauf::PointAt(int index) const { return NthPoint(m_points, index); }
+
+double CWgvVerlauf::GetX(int index) const
+{
+    CWgvResult* p = PointAt(index);
+    return p ? p->GetX() : kNoPoint;
+}
+
+double CWgvVerlauf::GetY(int index) const
+{
+    CWgvResult* p = PointAt(index);
+    return p ? p->GetY() : kNoPoint;
+}
+
+void CWgvVerlauf::AddPoint(double x, double value) { m_points.AddTail(new CWgvResult(x, value)); }
+
+double CWgvVerlauf::Lookup(const CTypedPtrList<CObList, CWgvResult*>& points, double x, BOOL left)
+{
+    const CWgvResult* before = nullptr; // last point left of x
+    const CWgvResult* firstAt = nullptr;
+    const CWgvResult* lastAt = nullptr;
+    const CWgvResult* after = nullptr; // first point right of x
+    for (POSITION pos = points.GetHeadPosition(); pos;) {
+        const CWgvResult* p = points.GetNext(pos);
+        if (std::fabs(p->GetX() - x) < kSamePlace) {
+            if (!firstAt)
+                firstAt = p;
+            lastAt = p;
+        } else if (p->GetX() < x) {
+            before = p;
+        } else {
+            after = p;
+            break;
+        }
+    }
+    if (firstAt)
+        return left ? firstAt->GetY() : lastAt->GetY();
+    if (before && after) {
+        const double t = (x - before->GetX()) / (after->GetX() - before->GetX());
+        return before->GetY() + t * (after->GetY() - before->GetY());
+    }
+    if (before)
+        return before->GetY();
+    if (after)
+        return after->GetY();
+    return 0.0;
+}
+
+double CWgvVerlauf::ValueAt(double x, BOOL left) { return Lookup(m_points, x, left); }
+
+int CWgvVerlauf::LoadFromSolver(IStructuralSystem* solver, short lc, CWgvSystemVerlauf* setting)
+{
+    if (!solver || !setting || !m_pBeam)
+        return 0;
+    short code = 0;
+    double factor = 1.0;
+    if (!SolverCode(setting->GetName(), code, factor)) {
+        WgvMessage("wrong result type");
+        return 0;
+    }
+    const short index = m_pBeam->GetSolverIndex();
+    const short n = solver->NumResult(index, lc, code);
+    for (short i = 0; i < n; ++i) {
+        const double value = solver->GetResultY(index, lc, code, i) * factor;
+        const double x = solver->GetResultX(index, lc, code, i);
+        AddPoint(x, value);
+    }
+    return n;
+}
+
+int CWgvVerlauf::Draw(COutputModel* model, CWgvSystemVerlauf* setting)
+{
+    if (!model || !setting || m_points.IsEmpty() || !m_pBeam || !m_pBeam->GetStartVertex() ||
+        !m_pBeam->GetEndVertex())
+        return 0;
+    const double xA = m_pBeam->GetStartVertex()->GetX(), yA = m_pBeam->GetStartVertex()->GetY();
+    const double xB = m_pBeam->GetEndVertex()->GetX(), yB = m_pBeam->GetEndVertex()->GetY();
+    const double a = m_pBeam->GetAngle();
+    const double ca = std::cos(a), sa = std::sin(a);
+    const double f = setting->GetFactor() * setting->GetScale() * model->GetFaktor();
+    auto px = [&](const CWgvResult* p) { return xA + p->GetX() * ca - p->GetY() * f * sa; };
+    auto py = [&](const CWgvResult* p) { return yA + p->GetX() * sa + p->GetY() * f * ca; };
+
+    CPen green(PS_SOLID, 1, RGB(0, 255, 0));
+    CPen positive, negative;
+    LOGPEN lp = setting->GetPositivePen();
+    positive.CreatePenIndirect(&lp);
+    lp = setting->GetNegativePen();
+    negative.CreatePenIndirect(&lp);
+    const bool selected = IsSelected();
+    CPen* pos = selected ? &green : &positive;
+    CPen* neg = selected ? &green : &negative;
+
+    CPen* current = pos;
+    CPen* old = model->SelectObject(current);
+    model->StartAreaRecording();
+    model->MoveTo(xA, yA);
+    for (POSITION p = m_points.GetHeadPosition(); p;) {
+        const CWgvResult* r = m_points.GetNext(p);
+        model->LineTo(px(r), py(r));
+    }
+    model->LineTo(xB, yB);
+    model->StopAreaRecording();
+    CRgn area;
+    if (model->GetArea(area))
+        SetPickRegion(area);
+
+    for (POSITION p = m_points.GetHeadPosition(); p;) {
+        const CWgvResult* r = m_points.GetNext(p);
+        const double v = r->GetY();
+        if (std::fabs(v) >= 1e-32) {
+            CPen* want = v > 0.0 ? pos : neg;
+            if (want != current) {
+                model->SelectObject(want);
+                current = want;
+            }
+        }
+        model->MoveTo(xA + r->GetX() * ca, yA + r->GetX() * sa);
+        model->LineTo(px(r), py(r));
+    }
+    model->SelectObject(old);
+
+    if (setting->GetShowLabels()) {
+        CFont font;
+        font.CreateFont(25, 0, LabelEscapement(a), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+        CFont* oldFont = model->SelectObject(&font);
+        int i = 0;
+        for (POSITION p = m_points.GetHeadPosition(); p; ++i) {
+            const CWgvResult* r = m_points.GetNext(p);
+            if (i % 2 == 0)
+                WriteLabel(model, px(r), py(r), r->GetY() * setting->GetFactor());
+        }
+        model->SelectObject(oldFont);
+    }
+    return 1;
+}
+
+// ---------------------------------------------------------------- deformed shape
+
+CWgvVerlauf2::~CWgvVerlauf2() { ClearPoints(m_points2); }
+
+double CWgvVerlauf2::GetX2(int index) const
+{
+    CWgvResult* p = NthPoint(m_points2, index);
+    return p ? p->GetX() : kNoPoint;
+}
+
+double CWgvVerlauf2::GetY2(int index) const
+{
+    CWgvResult* p = NthPoint(m_points2, index);
+    return p ? p->GetY() : kNoPoint;
+}
+
+void CWgvVerlauf2::AddPoint2(double x, double value) { m_points2.AddTail(new CWgvResult(x, value)); }
+
+double CWgvVerlauf2::ValueAt(double x, BOOL left) { return Lookup(m_points2, x, left); }
+
+int CWgvVerlauf2::LoadFromSolver(IStructuralSystem* solver, short lc, CWgvSystemVerlauf* setting)
+{
+    if (!solver || !setting || !m_pBeam)
+        return 0;
+    if (setting->GetName() != "u+w") {
+        WgvMessage("wrong result type");
+        return 0;
+    }
+    const short index = m_pBeam->GetSolverIndex();
+    const double L = m_pBeam->GetLength();
+    int n = 0;
+    for (double xi = 0.0; xi <= 1.0001; xi += 0.05, ++n) {
+        AddPoint(L * xi, solver->GetXiResult(index, lc, xi, -4));
+        AddPoint2(L * xi, solver->GetXiResult(index, lc, xi, -5));
+    }
+    return n;
+}
+
+int CWgvVerlauf2::Draw(COutputModel* model, CWgvSystemVerlauf* setting)
+{
+    if (!model || !setting || m_points.IsEmpty() || m_points2.IsEmpty() || !m_pBeam ||
+        !m_pBeam->GetStartVertex())
+        return 0;
+    const double xA = m_pBeam->GetStartVertex()->GetX(), yA = m_pBeam->GetStartVertex()->GetY();
+    const double a = m_pBeam->GetAngle();
+    const double ca = std::cos(a), sa = std::sin(a);
+    const double f = setting->GetFactor() * setting->GetScale() * model->GetFaktor();
+    CPen pen(PS_SOLID, 1, IsSelected() ? RGB(0, 255, 0) : RGB(0, 0, 0));
+    CPen* old = model->SelectObject(&pen);
+    model->StartAreaRecording();
+    POSITION pu = m_points.GetHeadPosition();
+    POSITION pw = m_points2.GetHeadPosition();
+    bool first = true;
+    std::vector<std::pair<double, double>> labels;
+    int i = 0;
+    while (pu && pw) {
+        const CWgvResult* u = m_points.GetNext(pu);
+        const CWgvResult* w = m_points2.GetNext(pw);
+        const double qx = xA + u->GetX() * ca + u->GetY() * f;
+        const double qy = yA + u->GetX() * sa + w->GetY() * f;
+        if (first)
+            model->MoveTo(qx, qy);
+        else
+            model->LineTo(qx, qy);
+        first = false;
+        if (i++ % 2 == 0)
+            labels.emplace_back(qx, qy);
+    }
+    model->StopAreaRecording();
+    CRgn area;
+    if (model->GetArea(area))
+        SetPickRegion(area);
+    model->SelectObject(old);
+    if (setting->GetShowLabels()) {
+        CFont font;
+        font.CreateFont(25, 0, LabelEscapement(a), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+        CFont* oldFont = model->SelectObject(&font);
+        int k = 0;
+        for (POSITION p = m_points.GetHeadPosition(); p && k < static_cast<int>(labels.size() * 2); ++k) {
+            const CWgvResult* u = m_points.GetNext(p);
+            if (k % 2 == 0)
+                WriteLabel(model, labels[k / 2].first, labels[k / 2].second, u->GetY() * setting->GetFactor());
+        }
+        model->SelectObject(oldFont);
+    }
+    return 1;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Result curves of one beam for one calculated load case: a list of result
+// points, and for the deformed shape a second list.
+#include "afx/coll.h"
+#include "model/wgvobject.h"
+
+class CWgvBalken;
+class CWgvResult;
+class CWgvSystemVerlauf;
+class IStructuralSystem;
+
+class CWgvVerlauf : public CWgvObject {
+    DECLARE_SERIAL(CWgvVerlauf)
+public:
+    CWgvVerlauf();
+    explicit CWgvVerlauf(CWgvBalken* beam);
+    ~CWgvVerlauf() override;
+
+    // Reads the points of the setting's result kind; answers the solver's
+    // count (nothing appended when it is 0 or less).
+    virtual int LoadFromSolver(IStructuralSystem* solver, short lc, CWgvSystemVerlauf* setting);
+    virtual int Draw(COutputModel* model, CWgvSystemVerlauf* setting);
+    using CWgvObject::Draw;
+    // Interpolated between points; at a jump the left or the right value;
+    // at and after the last point that point's value; 0.0 without points.
+    virtual double ValueAt(double x, BOOL left);
+
+    int GetCount() const { return static_cast<int>(m_points.GetCount()); }
+    double GetX(int index) const;
+    double GetY(int index) const;
+    void AddPoint(double x, double value);
+    CWgvBalken* GetBeam() const { return m_pBeam; }
+    void SetBeam(CWgvBalken* beam) { m_pBeam = beam; }
+
+protected:
+    static double Lookup(const CTypedPtrList<CObList, CWgvResult*>& points, double x, BOOL left);
+    static void ClearPoints(CTypedPtrList<CObList, CWgvResult*>& points);
+    CWgvResult* PointAt(int index) const;
+
+    CTypedPtrList<CObList, CWgvResult*> m_points;
+    CWgvBalken* m_pBeam;
+};
+
+// The deformed shape "u+w": displacement components sampled at 21 places.
+class CWgvVerlauf2 : public CWgvVerlauf {
+    DECLARE_SERIAL(CWgvVerlauf2)
+public:
+    CWgvVerlauf2() = default;
+    explicit CWgvVerlauf2(CWgvBalken* beam) : CWgvVerlauf(beam) {}
+    ~CWgvVerlauf2() override;
+
+    int LoadFromSolver(IStructuralSystem* solver, short lc, CWgvSystemVerlauf* setting) override;
+    int Draw(COutputModel* model, CWgvSystemVerlauf* setting) override;
+    using CWgvObject::Draw;
+    double ValueAt(double x, BOOL left) override;
+
+    int GetCount2() const { return static_cast<int>(m_points2.GetCount()); }
+    double GetX2(int index) const;
+    double GetY2(int index) const;
+    void AddPoint2(double x, double value);
+
+private:
+    CTypedPtrList<CObList, CWgvResult*> m_points2;
+};
