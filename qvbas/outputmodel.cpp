@@ -377,8 +377,9 @@ BOOL COutputDevice::Arc(double x1, double y1, double x2, double y2, double x3, d
         // The arc's points, counter-clockwise as seen, back in logical units.
         POINT dev[4] = {{v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]}, {v[6], v[7]}};
         m_pDC->LPtoDP(dev, 4);
-        const double cx = (dev[0].x + dev[1].x) / 2.0, cy = (dev[0].y + dev[1].y) / 2.0;
-        const double rx = std::fabs(dev[1].x - dev[0].x) / 2.0, ry = std::fabs(dev[1].y - dev[0].y) / 2.0;
+        auto d = [](LONG v) { return static_cast<double>(v); };
+        const double cx = (d(dev[0].x) + dev[1].x) / 2.0, cy = (d(dev[0].y) + dev[1].y) / 2.0;
+        const double rx = std::fabs(d(dev[1].x) - dev[0].x) / 2.0, ry = std::fabs(d(dev[1].y) - dev[0].y) / 2.0;
         const double a0 = std::atan2(-(dev[2].y - cy), dev[2].x - cx);
         double span = std::atan2(-(dev[3].y - cy), dev[3].x - cx) - a0;
         while (span <= 0)

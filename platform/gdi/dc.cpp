@@ -768,14 +768,14 @@ struct CDCImpl {
             probe.setPixelSize(100);
             const int cell = QFontMetrics(probe).height();
             if (cell > 0)
-                px = static_cast<int>(MulDivRound(px, 100, cell));
+                px = Sat(MulDivRound(px, 100, cell));
         }
         f.setPixelSize(std::clamp(px, 1, 2000));
         if (lf.lfWidth != 0) {
             const int avg = QFontMetrics(f).averageCharWidth();
             const int want = LenX(lf.lfWidth);
             if (avg > 0 && want > 0)
-                f.setStretch(std::clamp(static_cast<int>(MulDivRound(want, 100, avg)), 1, 4000));
+                f.setStretch(std::clamp(Sat(MulDivRound(want, 100, avg)), 1, 4000));
         }
         return f;
     }

@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QTransform>
 #include <cstring>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -250,7 +251,7 @@ BOOL CFont::CreatePointFont(int pointSize, const char* faceName, CDC* dc)
     CDC* target = dc ? dc : &screen;
     // Device pixels of the character height, then logical units.
     const long long px = (static_cast<long long>(pointSize) * target->GetDeviceCaps(LOGPIXELSY) + 360) / 720;
-    CSize sz(0, static_cast<int>(px));
+    CSize sz(0, static_cast<int>(std::min<long long>(std::max(px, -2147483647LL), 2147483647LL)));
     target->DPtoLP(&sz);
     LOGFONT lf{};
     lf.lfHeight = -sz.cy;

@@ -233,6 +233,22 @@ TEST(OutputDevice, DrawsOnAnImageInLometric)
     EXPECT_EQ(img.pixel(10, 21) & 0xFFFFFF, 0u);
 }
 
+TEST(OutputModel, FarValuesAreRecordedSafely)
+{
+    CRecordDC dc;
+    COutputDevice model(&dc, 100.0);
+    model.StartAreaRecording();
+    model.Arc(-1e300, -1e300, 1e300, 1e300, 1e300, 0, -1e300, 0);
+    model.Circle(NAN, 0, 1);
+    model.TextOut(1e300, 1e300, 3.0, 0, CString("x"));
+    model.TextOut(0.0, 0.0, 1e300, 0, CString("y"));
+    model.Mass2Points(0, 0, 1e300, 1e300, 0.5, 25);
+    model.StopAreaRecording();
+    CRgn rgn;
+    EXPECT_TRUE(model.GetArea(rgn));
+    EXPECT_EQ(dc.GetCalls("Arc").size(), 1u);
+}
+
 TEST(FreeFunctions, DeviceContextAndFactorFirst)
 {
     CRecordDC dc;
