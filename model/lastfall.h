@@ -16,7 +16,7 @@ class CWgvLastfall : public CWgvObject {
     DECLARE_SERIAL(CWgvLastfall)
 public:
     CWgvLastfall() = default;
-    explicit CWgvLastfall(const CString& name) : m_strName(name) {}
+    explicit CWgvLastfall(const CString& name) : m_strCaseName(name) {}
     explicit CWgvLastfall(int number) : m_nNumber(number) {}
     CWgvLastfall(const CWgvLastfall&) = delete;
     CWgvLastfall& operator=(const CWgvLastfall&) = delete;
@@ -30,7 +30,7 @@ public:
     int DrawForBeam(COutputModel* model, UINT id, CWgvBalken* beam);
 
     int GetNumber() const { return m_nNumber; }
-    CString GetName() override { return m_strName; }
+    CString GetName() override { return m_strCaseName; }
     CWgvLast* GetFirstLoad() const;
     // Takes a reference; a load already held is not added twice. FALSE then.
     BOOL AddLoad(CWgvLast* load);
@@ -46,7 +46,7 @@ public:
     void SetOwner(CWgvBalken* beam) { m_pOwner = beam; }
 
 private:
-    CString m_strName;
+    CString m_strCaseName;
     int m_nNumber = 0;
     CTypedPtrList<CObList, CWgvLast*> m_loads;
     CTypedPtrList<CObList, CWgvLastfall*> m_subCases;
@@ -57,7 +57,7 @@ class CWgvKnotenLastfall : public CWgvObject {
     DECLARE_SERIAL(CWgvKnotenLastfall)
 public:
     CWgvKnotenLastfall() = default;
-    explicit CWgvKnotenLastfall(const CString& name) : m_strName(name) {}
+    explicit CWgvKnotenLastfall(const CString& name) : m_strCaseName(name) {}
     explicit CWgvKnotenLastfall(int number) : m_nNumber(number) {}
     CWgvKnotenLastfall(const CWgvKnotenLastfall&) = delete;
     CWgvKnotenLastfall& operator=(const CWgvKnotenLastfall&) = delete;
@@ -67,7 +67,7 @@ public:
     int Draw(COutputModel* model, UINT id) override;
 
     int GetNumber() const { return m_nNumber; }
-    CString GetName() override { return m_strName; }
+    CString GetName() override { return m_strCaseName; }
     CWgvLast* GetFirstLoad() const;
     BOOL AddLoad(CWgvLast* load);
     BOOL RemoveLoad(CWgvLast* load);
@@ -80,7 +80,7 @@ public:
     void SetOwner(CWgvVertex* node) { m_pOwner = node; }
 
 private:
-    CString m_strName;
+    CString m_strCaseName;
     int m_nNumber = 0;
     CTypedPtrList<CObList, CWgvLast*> m_loads;
     CWgvVertex* m_pOwner = nullptr;

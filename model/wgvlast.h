@@ -4,7 +4,9 @@
 #include "afx/coll.h"
 #include "afx/cstring.h"
 #include "afx/geometry.h"
+#include "gdi/gdiobj.h"
 #include "model/wgvobject.h"
+#include "qvbas/outputmodel.h"
 
 #include <memory>
 #include <vector>
@@ -14,6 +16,35 @@ class CWgvBalken;
 class CWgvVertex;
 class CWgvLoadPicture;
 class IStructuralSystem;
+class CPen;
+
+// The geometry of the beam a load is drawn on or sent for.
+struct CWgvBeamFrame {
+    double sx = 0.0, sy = 0.0; // start node
+    double ex = 0.0, ey = 0.0; // end node
+    double L = 0.0;            // length
+    double beta = 0.0;         // axis angle
+    short number = 0;          // the solver's number of the beam
+};
+
+// Selects a pen into a drawing model for one drawing and the previous one
+// back when it goes.
+class CWgvPenScope {
+public:
+    // The object's state pen (selected, active or inactive).
+    CWgvPenScope(COutputModel* model, CWgvObject* object);
+    // A pen of its own.
+    CWgvPenScope(COutputModel* model, int style, COLORREF color);
+    CWgvPenScope(const CWgvPenScope&) = delete;
+    CWgvPenScope& operator=(const CWgvPenScope&) = delete;
+    ~CWgvPenScope();
+
+private:
+    COutputModel* m_pModel;
+    CWgvObject* m_pObject;
+    CPen* m_pPen;
+    CPen* m_pOld;
+};
 
 // Text ids the load tools ask for while a load is moved or scaled.
 constexpr UINT ID_LOAD_TEXT_MOVE = 39011;
@@ -91,6 +122,13 @@ protected:
     double SolverAngle(double beta) const { return kPi - BeamAngle(beta); }
     // The solver's force/moment switch: 0 force, 1 moment.
     short ForceId() const { return m_nKind == 1 ? 0 : 1; }
+    // Beam geometry; false without a beam or its nodes.
+    static bool GetFrame(const CWgvBalken* beam, CWgvBeamFrame& frame);
+    // Node position and solver number; false without a node.
+    static bool GetNodeAt(const CWgvVertex* node, double& x, double& y, short* number = nullptr);
+    // Records what draw() draws as the pick region.
+    template <class F>
+    void RecordRegion(COutputModel* model, F draw);
 
     CString m_strLabel;
     double m_dAngle;
@@ -101,6 +139,17 @@ protected:
     // Outline points of the last drawing; nothing fills it yet, never stored.
     std::unique_ptr<std::vector<CPoint>> m_pOutline;
 };
+
+template <class F>
+void CWgvLast::RecordRegion(COutputModel* model, F draw)
+{
+    model->StartAreaRecording();
+    draw();
+    model->StopAreaRecording();
+    CRgn rgn;
+    if (model->GetArea(rgn))
+        SetPickRegion(rgn);
+}
 
 // A load that lies on a beam. The beam is set by the placement before every
 // drawing and sending, so one load object may serve several placements.

@@ -81,8 +81,10 @@ public:
 
 protected:
     void DrawPeakAt(COutputModel* model);
+    // The parts of a triangle with its peak at a on the old beam; relative:
+    // the triangle parts take their peak as a relative position.
     void SplitPeakAt(double a, CWgvBalken* oldBeam, CWgvBalken* beam1, CWgvBalken* beam2,
-                     CWgvLoadPicture* picture, CObList& made);
+                     CWgvLoadPicture* picture, CObList& made, bool relative);
 
     double m_dValue = 0.0;
     double m_dA = 0.0;

@@ -74,6 +74,8 @@ protected:
 
     double m_dValue = 0.0;
     double m_dA = 0.0;
+    // The union of the symbols of one drawing of the N load.
+    CRgn m_rgnUnion;
 };
 
 class CWgvEinzellastXi : public CWgvEinzellast {
