@@ -1,0 +1,249 @@
+// Message boxes and common dialogs on Qt, answered by the script headless.
+#include "ui/commdlg.h"
+#include "ui/script.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <filesystem>
+
+namespace {
+CString& caption()
+{
+    static CString c;
+    return c;
+}
+
+bool buttonAllowed(UINT type, int id)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OK: return id == IDOK;
+    case MB_OKCANCEL: return id == IDOK || id == IDCANCEL;
+    case MB_ABORTRETRYIGNORE: return id == IDABORT || id == IDRETRY || id == IDIGNORE;
+    case MB_YESNOCANCEL: return id == IDYES || id == IDNO || id == IDCANCEL;
+    case MB_YESNO: return id == IDYES || id == IDNO;
+    case MB_RETRYCANCEL: return id == IDRETRY || id == IDCANCEL;
+    default: return false;
+    }
+}
+
+int showMessageBox(CWnd* owner, const CString& text, const CString& cap, UINT type)
+{
+    CModalScope modal;
+    if (AfxIsHeadless()) {
+        AfxScript().messageBoxTexts.push_back(text);
+        CModalAnswer a = AfxScript().Take(CModalAnswer::MessageBox, "Meldungsfenster „" + text + "“");
+        if (!buttonAllowed(type, a.result))
+            AfxHeadlessFail("Headless-Lauf: das Meldungsfenster „" + text + "“ hat diese Schaltfläche nicht.");
+        return a.result;
+    }
+    AfxEnsureQtApp();
+    QMessageBox box(owner && owner->GetQWidget() ? owner->GetQWidget()->window() : nullptr);
+    box.setWindowTitle(QString::fromUtf8(cap.GetString()));
+    box.setText(QString::fromUtf8(text.GetString()));
+    switch (type & MB_ICONMASK) {
+    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    struct B { int id; const char* text; QMessageBox::ButtonRole role; };
+    std::vector<B> buttons;
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: buttons = {{IDOK, "OK", QMessageBox::AcceptRole}, {IDCANCEL, "Abbrechen", QMessageBox::RejectRole}}; break;
+    case MB_ABORTRETRYIGNORE:
+        buttons = {{IDABORT, "&Abbrechen", QMessageBox::RejectRole}, {IDRETRY, "&Wiederholen", QMessageBox::AcceptRole},
+                   {IDIGNORE, "&Ignorieren", QMessageBox::AcceptRole}};
+        break;
+    case MB_YESNOCANCEL:
+        buttons = {{IDYES, "&Ja", QMessageBox::YesRole}, {IDNO, "&Nein", QMessageBox::NoRole},
+                   {IDCANCEL, "Abbrechen", QMessageBox::RejectRole}};
+        break;
+    case MB_YESNO: buttons = {{IDYES, "&Ja", QMessageBox::YesRole}, {IDNO, "&Nein", QMessageBox::NoRole}}; break;
+    case MB_RETRYCANCEL:
+        buttons = {{IDRETRY, "&Wiederholen", QMessageBox::AcceptRole}, {IDCANCEL, "Abbrechen", QMessageBox::RejectRole}};
+        break;
+    default: buttons = {{IDOK, "OK", QMessageBox::AcceptRole}}; break;
+    }
+    std::vector<std::pair<QAbstractButton*, int>> map;
+    int def = (type & MB_DEFBUTTON3) ? 2 : (type & MB_DEFBUTTON2) ? 1 : 0;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        QPushButton* b = box.addButton(QString::fromUtf8(buttons[i].text), buttons[i].role);
+        map.push_back({b, buttons[i].id});
+        if (static_cast<int>(i) == def)
+            box.setDefaultButton(b);
+    }
+    box.exec();
+    for (auto& [b, id] : map)
+        if (box.clickedButton() == b)
+            return id;
+    // Closed by the window button: cancel where there is one.
+    for (auto& b : buttons)
+        if (b.id == IDCANCEL)
+            return IDCANCEL;
+    return buttons.size() == 1 ? buttons[0].id : IDNO;
+}
+} // namespace
+
+void AfxSetMessageBoxCaption(const char* c) { caption() = c ? c : ""; }
+CString AfxGetMessageBoxCaption() { return caption().IsEmpty() ? CString("Tramelo") : caption(); }
+
+int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
+{
+    return showMessageBox(nullptr, lpszText ? lpszText : "", AfxGetMessageBoxCaption(), nType);
+}
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT)
+{
+    CString s;
+    if (!s.LoadString(nIDPrompt))
+        s.Format("Meldung %u", nIDPrompt);
+    return AfxMessageBox(s, nType);
+}
+
+int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType)
+{
+    return showMessageBox(this, lpszText ? lpszText : "", lpszCaption ? CString(lpszCaption) : AfxGetMessageBoxCaption(),
+                          nType);
+}
+
+// ---- file dialog
+
+IMPLEMENT_DYNAMIC(CCommonDialog, CWnd)
+IMPLEMENT_DYNAMIC(CFileDialog, CCommonDialog)
+IMPLEMENT_DYNAMIC(CColorDialog, CCommonDialog)
+
+CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags,
+                         LPCTSTR lpszFilter, CWnd* pParentWnd)
+    : CCommonDialog(pParentWnd), m_bOpenFileDialog(bOpenFileDialog), m_strDefExt(lpszDefExt ? lpszDefExt : ""),
+      m_strFilter(lpszFilter ? lpszFilter : ""), m_strFileName(lpszFileName ? lpszFileName : "")
+{
+    m_ofn.Flags = dwFlags;
+}
+
+std::vector<std::pair<CString, CString>> CFileDialog::ParseFilter(const char* filter)
+{
+    std::vector<std::pair<CString, CString>> out;
+    std::vector<CString> parts;
+    CString cur;
+    for (const char* p = filter ? filter : ""; *p; ++p) {
+        if (*p == '|') {
+            parts.push_back(cur);
+            cur.Empty();
+        } else {
+            cur += *p;
+        }
+    }
+    if (!cur.IsEmpty())
+        parts.push_back(cur);
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].IsEmpty())
+            break;
+        out.push_back({parts[i], parts[i + 1]});
+    }
+    // A single name without patterns ("DXF-Datei (*.dxf)"): take the patterns from the brackets.
+    if (out.empty() && !parts.empty() && !parts[0].IsEmpty()) {
+        int a = parts[0].Find('('), b = parts[0].ReverseFind(')');
+        CString pat = (a >= 0 && b > a) ? parts[0].Mid(a + 1, b - a - 1) : CString("*.*");
+        out.push_back({parts[0], pat});
+    }
+    return out;
+}
+
+CString CFileDialog::ApplyDefaultExtension(const CString& path) const
+{
+    if (path.IsEmpty() || m_strDefExt.IsEmpty())
+        return path;
+    std::filesystem::path p(path.str());
+    if (p.has_extension())
+        return path;
+    CString ext = m_strDefExt;
+    if (ext[0] == '.')
+        ext = ext.Mid(1);
+    return path + "." + ext;
+}
+
+CString CFileDialog::GetFileName() const { return CString(std::filesystem::path(m_path.str()).filename().string()); }
+CString CFileDialog::GetFileExt() const
+{
+    std::string e = std::filesystem::path(m_path.str()).extension().string();
+    return CString(e.empty() ? e : e.substr(1));
+}
+CString CFileDialog::GetFileTitle() const { return CString(std::filesystem::path(m_path.str()).stem().string()); }
+CString CFileDialog::GetFolderPath() const { return CString(std::filesystem::path(m_path.str()).parent_path().string()); }
+
+INT_PTR CFileDialog::DoModal()
+{
+    CModalScope modal;
+    OnInitDone();
+    CString path;
+    if (AfxIsHeadless()) {
+        AfxScript().fileDialogFilters.push_back(m_strFilter);
+        CModalAnswer a = AfxScript().Take(CModalAnswer::FileDialog,
+                                          CString(m_bOpenFileDialog ? "Öffnen-Dialog " : "Speichern-Dialog ") + m_strFilter);
+        if (a.result != IDOK)
+            return IDCANCEL;
+        path = ApplyDefaultExtension(a.path);
+        std::error_code ec;
+        std::filesystem::path fp(path.str());
+        // The checks the dialog itself makes before it closes.
+        if ((m_ofn.Flags & OFN_FILEMUSTEXIST) && !std::filesystem::exists(fp, ec))
+            AfxHeadlessFail("Headless-Lauf: die Datei „" + path + "“ gibt es nicht (der Dialog würde sie ablehnen).");
+        if ((m_ofn.Flags & OFN_PATHMUSTEXIST) && fp.has_parent_path() && !std::filesystem::exists(fp.parent_path(), ec))
+            AfxHeadlessFail("Headless-Lauf: den Ordner von „" + path + "“ gibt es nicht.");
+        if (!m_bOpenFileDialog && (m_ofn.Flags & OFN_OVERWRITEPROMPT) && std::filesystem::exists(fp, ec)) {
+            CString q = path + " ist bereits vorhanden.\nMöchten Sie die Datei ersetzen?";
+            if (AfxMessageBox(q, MB_YESNO | MB_ICONWARNING) != IDYES)
+                return IDCANCEL;
+        }
+    } else {
+        AfxEnsureQtApp();
+        QStringList filters;
+        for (auto& [name, pats] : ParseFilter(m_strFilter)) {
+            QString p = QString::fromUtf8(pats.GetString()).replace(';', ' ');
+            QString n = QString::fromUtf8(name.GetString());
+            filters << (n.contains('(') ? n.left(n.indexOf('(')).trimmed() : n) + " (" + p + ")";
+        }
+        QWidget* parent = m_pParentWnd && m_pParentWnd->GetQWidget() ? m_pParentWnd->GetQWidget()->window() : nullptr;
+        QString title = QString::fromUtf8(m_ofn.lpstrTitle.GetString());
+        QString start = QString::fromUtf8(m_strFileName.GetString());
+        if (start.isEmpty())
+            start = QString::fromUtf8(m_ofn.lpstrInitialDir.GetString());
+        QFileDialog::Options opt;
+        if (!(m_ofn.Flags & OFN_OVERWRITEPROMPT))
+            opt |= QFileDialog::DontConfirmOverwrite;
+        QString r = m_bOpenFileDialog ? QFileDialog::getOpenFileName(parent, title, start, filters.join(";;"), nullptr, opt)
+                                      : QFileDialog::getSaveFileName(parent, title, start, filters.join(";;"), nullptr, opt);
+        if (r.isEmpty())
+            return IDCANCEL;
+        path = ApplyDefaultExtension(CString(r.toUtf8().toStdString()));
+    }
+    m_path = path;
+    m_strFileName = path;
+    return IDOK;
+}
+
+CColorDialog::CColorDialog(COLORREF clrInit, DWORD, CWnd* pParentWnd) : CCommonDialog(pParentWnd), m_color(clrInit) {}
+
+INT_PTR CColorDialog::DoModal()
+{
+    CModalScope modal;
+    if (AfxIsHeadless()) {
+        CModalAnswer a = AfxScript().Take(CModalAnswer::ColorDialog, "Farbdialog");
+        if (a.result != IDOK)
+            return IDCANCEL;
+        m_color = a.color;
+        return IDOK;
+    }
+    AfxEnsureQtApp();
+    QColor init(GetRValue(m_color), GetGValue(m_color), GetBValue(m_color));
+    QColor c = QColorDialog::getColor(init, m_pParentWnd ? m_pParentWnd->GetQWidget() : nullptr);
+    if (!c.isValid())
+        return IDCANCEL;
+    m_color = RGB(c.red(), c.green(), c.blue());
+    return IDOK;
+}

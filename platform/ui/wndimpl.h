@@ -1,0 +1,52 @@
+#pragma once
+// The layer's own record of a window (shared by the files of this library).
+#include "ui/wnd.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+struct WndData {
+    HWND h = nullptr;
+    CWnd* owner = nullptr;   // the C++ object answering for the handle
+    bool layerOwned = false; // owner is a wrapper the layer made and deletes
+    CString kind;            // control kind, "" for plain windows
+    HWND parent = nullptr;   // for child windows
+    HWND ownerWnd = nullptr; // for top-level windows
+    std::vector<HWND> children;
+    CRect rect;              // in the parent's client area, on the screen for top-level windows
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    UINT id = 0;
+    CString text;
+    QPointer<QWidget> widget;
+    QPointer<QWidget> host;  // top-level container (menu bar and client), or nullptr
+    std::unique_ptr<QImage> buffer;
+    bool invalid = false;
+    bool erase = false;
+    CRect invalidRect;
+    CMenu* menu = nullptr;
+    CFont* font = nullptr;
+    int scrollPos[2] = {0, 0};
+    int scrollMin[2] = {0, 0};
+    int scrollMax[2] = {0, 0};
+    bool destroying = false;
+    // spin, slider, progress
+    int rangeMin = 0;
+    int rangeMax = 100;
+    int pos = 0;
+    HWND buddy = nullptr;
+    int check = 0;
+    // tooltip
+    bool active = true;
+};
+
+WndData* AfxWndData(HWND h);
+// Internal: notify the parent of a control (WM_COMMAND with the code).
+void AfxNotifyParent(WndData* d, UINT code);
+// Sizes of dialog units in pixels ("MS Sans Serif" 8 pt at 96 dpi).
+int AfxDluToPixelX(int dlu);
+int AfxDluToPixelY(int dlu);
