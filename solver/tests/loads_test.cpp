@@ -80,10 +80,12 @@ TEST(FixedEndForces, BalanceTheLoadOnEveryBeamKind)
             const double reaction = fe(5) * L + fe(3) + fe(6);  // clockwise positive for the forces
             EXPECT_NEAR(fe(5) * L - fe(3) - fe(6) + loadMoment, 0.0, 1e-12)
                 << load->TypeCode() << "/" << type << " " << reaction;
-            if (type == kBeamHingeA || type == kBeamHingeAB)
+            if (type == kBeamHingeA || type == kBeamHingeAB) {
                 EXPECT_EQ(fe(3), 0.0);
-            if (type == kBeamHingeB || type == kBeamHingeAB)
+            }
+            if (type == kBeamHingeB || type == kBeamHingeAB) {
                 EXPECT_EQ(fe(6), 0.0);
+            }
         }
         Vector none(6);
         load->FixedEndForces(none, 5, L);
@@ -223,8 +225,9 @@ TEST(Beams, AnglesAndStiffness)
     pendulum.Recompute();
     for (int i = 1; i <= 6; ++i)
         for (int j = 1; j <= 6; ++j)
-            if (!((i == 1 || i == 4) && (j == 1 || j == 4)))
+            if (!((i == 1 || i == 4) && (j == 1 || j == 4))) {
                 EXPECT_EQ(pendulum.LocalK()(i, j), 0.0) << i << j;
+            }
 }
 
 TEST(Beams, SpringAddsExactlyItsValue)
