@@ -1723,7 +1723,24 @@ int CDC::DrawText(const char* text, int count, LPRECT rect, UINT format)
 {
     if (!text || !rect)
         return 0;
-    const QString all = CDCImpl::Text(text, count);
+    QString all = CDCImpl::Text(text, count);
+    if (!(format & DT_NOPREFIX)) {
+        // "&" marks the mnemonic and is not shown; "&&" shows one.
+        QString shown;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (all[i] == '&') {
+                if (i + 1 < all.size() && all[i + 1] == '&') {
+                    shown += '&';
+                    ++i;
+                }
+                continue;
+            }
+            shown += all[i];
+        }
+        all = shown;
+    }
+    if (format & DT_EXPANDTABS)
+        all.replace('\t', QString(8, ' '));
     const QFont f = m->MakeFont(m->st.lf);
     const QFontMetrics fm(f);
     const QPoint a = m->ToDev(rect->left, rect->top), b = m->ToDev(rect->right, rect->bottom);

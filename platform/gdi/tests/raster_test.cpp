@@ -443,6 +443,15 @@ TEST(Text, ExtTextOutAndYUpRectangles)
     EXPECT_GE(ink.top(), 20);   // device row of logical y 180
     EXPECT_LE(ink.bottom(), 20 + h);
     EXPECT_GE(ink.left(), 20);
+    // Mnemonic marks are not shown unless asked; tabs widen when expanded.
+    CRect m1(0, 0, 10, 10), m2(0, 0, 10, 10), m3(0, 0, 10, 10), m4(0, 0, 10, 10);
+    dc.DrawText(CString("&Datei"), &m1, DT_CALCRECT | DT_SINGLELINE);
+    dc.DrawText(CString("Datei"), &m2, DT_CALCRECT | DT_SINGLELINE);
+    dc.DrawText(CString("&Datei"), &m3, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_EQ(m1.right, m2.right);
+    EXPECT_GT(m3.right, m2.right);
+    dc.DrawText(CString("a\tb"), &m4, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
+    EXPECT_GT(m4.right, m2.right);
     CRect right(0, 0, 100, 20);
     CDC r2;
     ASSERT_TRUE(r2.CreateImage(100, 20));
