@@ -135,6 +135,8 @@ private:
 // logical unit). Moves and lines outside the int range do nothing.
 CPoint MoveTo(CDC* dc, double f, double x, double y);
 BOOL DrawTo(CDC* dc, double f, double x, double y);
+// The context's rectangle: outline with the pen, inside with the brush
+// (the model's slot 15 draws the outline only).
 BOOL Rectangle(CDC* dc, double f, double x1, double y1, double x2, double y2);
 BOOL Circle(CDC* dc, double f, double x, double y, double diameter);
 // Text of the given height in logical units (a character height, already
