@@ -31,7 +31,7 @@ struct FontData : GdiData {
 
 struct RgnData : GdiData {
     RgnData() : GdiData(OBJ_REGION) {}
-    std::vector<QPainterPath> pieces; // union of these areas
+    std::vector<QPainterPath> shapes; // union of these areas
 };
 
 struct BitmapData : GdiData {

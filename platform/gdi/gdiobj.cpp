@@ -468,10 +468,10 @@ static QPainterPath RectPath(int x1, int y1, int x2, int y2)
 
 // The shapes as one path (for the set operations other than union), merged
 // pairwise so that many shapes cost little more than a few.
-static QPainterPath Flatten(const std::vector<QPainterPath>& pieces)
+static QPainterPath Flatten(const std::vector<QPainterPath>& shapes)
 {
     std::vector<QPainterPath> level;
-    for (const QPainterPath& p : pieces)
+    for (const QPainterPath& p : shapes)
         if (!p.isEmpty())
             level.push_back(p);
     if (level.empty()) {
@@ -500,11 +500,11 @@ static bool PathEmpty(const QPainterPath& p)
     return b.width() <= 0.0 || b.height() <= 0.0;
 }
 
-static int RegionKind(const std::vector<QPainterPath>& pieces)
+static int RegionKind(const std::vector<QPainterPath>& shapes)
 {
     bool any = false;
     QRectF box;
-    for (const QPainterPath& p : pieces) {
+    for (const QPainterPath& p : shapes) {
         if (PathEmpty(p))
             continue;
         box = any ? box.united(p.boundingRect()) : p.boundingRect();
@@ -515,20 +515,20 @@ static int RegionKind(const std::vector<QPainterPath>& pieces)
     // A single rectangle when nothing of the bounding box is missing.
     QPainterPath boxPath;
     boxPath.addRect(box);
-    const QPainterPath rest = boxPath.subtracted(Flatten(pieces));
+    const QPainterPath rest = boxPath.subtracted(Flatten(shapes));
     return PathEmpty(rest) ? SIMPLEREGION : COMPLEXREGION;
 }
 
-static void Assign(CRgn* r, std::vector<QPainterPath> pieces)
+static void Assign(CRgn* r, std::vector<QPainterPath> shapes)
 {
     auto* d = new RgnData;
-    for (QPainterPath& p : pieces)
+    for (QPainterPath& p : shapes)
         if (!PathEmpty(p))
-            d->pieces.push_back(std::move(p));
+            d->shapes.push_back(std::move(p));
     // SetData would free the old data first, which may be one of the inputs.
     RgnData* old = Rgn(r);
     if (old) {
-        old->pieces = std::move(d->pieces);
+        old->shapes = std::move(d->shapes);
         delete d;
     } else {
         r->Attach(d);
@@ -601,7 +601,7 @@ int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int mode)
         return RGN_ERROR;
     if (mode != RGN_COPY && (!b || !Rgn(b)))
         return RGN_ERROR;
-    const std::vector<QPainterPath>& pa = Rgn(a)->pieces;
+    const std::vector<QPainterPath>& pa = Rgn(a)->shapes;
     std::vector<QPainterPath> result;
     switch (mode) {
     case RGN_COPY:
@@ -609,20 +609,20 @@ int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int mode)
         break;
     case RGN_OR:
         result = pa;
-        result.insert(result.end(), Rgn(b)->pieces.begin(), Rgn(b)->pieces.end());
+        result.insert(result.end(), Rgn(b)->shapes.begin(), Rgn(b)->shapes.end());
         // A region gathered again and again (on every redraw) merges its
         // shapes now and then instead of growing without end.
         if (result.size() > 64)
             result = {Flatten(result)};
         break;
     case RGN_AND:
-        result.push_back(Flatten(pa).intersected(Flatten(Rgn(b)->pieces)));
+        result.push_back(Flatten(pa).intersected(Flatten(Rgn(b)->shapes)));
         break;
     case RGN_DIFF:
-        result.push_back(Flatten(pa).subtracted(Flatten(Rgn(b)->pieces)));
+        result.push_back(Flatten(pa).subtracted(Flatten(Rgn(b)->shapes)));
         break;
     case RGN_XOR: {
-        const QPainterPath fa = Flatten(pa), fb = Flatten(Rgn(b)->pieces);
+        const QPainterPath fa = Flatten(pa), fb = Flatten(Rgn(b)->shapes);
         result.push_back(fa.subtracted(fb));
         result.push_back(fb.subtracted(fa));
         break;
@@ -631,7 +631,7 @@ int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int mode)
         return RGN_ERROR;
     }
     Assign(this, std::move(result));
-    return RegionKind(Rgn(this)->pieces);
+    return RegionKind(Rgn(this)->shapes);
 }
 
 void CRgn::SetRectRgn(int x1, int y1, int x2, int y2)
@@ -648,7 +648,7 @@ BOOL CRgn::PtInRegion(int x, int y) const
     if (!d)
         return FALSE;
     const QPointF c(x + 0.5, y + 0.5);
-    for (const QPainterPath& p : d->pieces)
+    for (const QPainterPath& p : d->shapes)
         if (p.contains(c))
             return TRUE;
     return FALSE;
@@ -665,7 +665,7 @@ BOOL CRgn::RectInRegion(LPCRECT rect) const
         return FALSE;
     // Cells of the rectangle, shrunk a little so that touching edges do not count.
     const QRectF inner(r.left + 0.25, r.top + 0.25, r.Width() - 0.5, r.Height() - 0.5);
-    for (const QPainterPath& p : d->pieces)
+    for (const QPainterPath& p : d->shapes)
         if (p.intersects(inner) || p.contains(inner.center()))
             return TRUE;
     return FALSE;
@@ -678,7 +678,7 @@ int CRgn::GetRgnBox(LPRECT rect) const
         return RGN_ERROR;
     bool any = false;
     QRectF box;
-    for (const QPainterPath& p : d->pieces) {
+    for (const QPainterPath& p : d->shapes) {
         box = any ? box.united(p.boundingRect()) : p.boundingRect();
         any = true;
     }
@@ -688,7 +688,7 @@ int CRgn::GetRgnBox(LPRECT rect) const
     }
     *rect = RECT{AfxTruncToInt(std::floor(box.left() + 1e-9)), AfxTruncToInt(std::floor(box.top() + 1e-9)),
                  AfxTruncToInt(std::ceil(box.right() - 1e-9)), AfxTruncToInt(std::ceil(box.bottom() - 1e-9))};
-    return RegionKind(d->pieces);
+    return RegionKind(d->shapes);
 }
 
 int CRgn::OffsetRgn(int dx, int dy)
@@ -696,9 +696,9 @@ int CRgn::OffsetRgn(int dx, int dy)
     RgnData* d = Rgn(this);
     if (!d)
         return RGN_ERROR;
-    for (QPainterPath& p : d->pieces)
+    for (QPainterPath& p : d->shapes)
         p.translate(dx, dy);
-    return RegionKind(d->pieces);
+    return RegionKind(d->shapes);
 }
 
 BOOL CRgn::EqualRgn(const CRgn* other) const
@@ -707,7 +707,7 @@ BOOL CRgn::EqualRgn(const CRgn* other) const
     RgnData* b = other ? Rgn(other) : nullptr;
     if (!a || !b)
         return FALSE;
-    const QPainterPath fa = Flatten(a->pieces), fb = Flatten(b->pieces);
+    const QPainterPath fa = Flatten(a->shapes), fb = Flatten(b->shapes);
     return PathEmpty(fa.subtracted(fb)) && PathEmpty(fb.subtracted(fa));
 }
 
@@ -715,8 +715,8 @@ const QPainterPath* CRgn::GetPaths(int* count) const
 {
     RgnData* d = Rgn(this);
     if (count)
-        *count = d ? static_cast<int>(d->pieces.size()) : 0;
-    return d ? d->pieces.data() : nullptr;
+        *count = d ? static_cast<int>(d->shapes.size()) : 0;
+    return d ? d->shapes.data() : nullptr;
 }
 
 CRgn* CRgn::FromHandle(HRGN h)

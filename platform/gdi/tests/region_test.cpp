@@ -68,15 +68,15 @@ TEST(Regions, Combination)
     EXPECT_EQ(out.CombineRgn(&a, nullptr, RGN_OR), RGN_ERROR);
     EXPECT_EQ(out.CombineRgn(&a, &far, 42), RGN_ERROR);
     // Gathering the same shapes again and again stays the same region.
-    CRgn acc, piece;
+    CRgn acc, shape;
     acc.CreateRectRgn(0, 0, 0, 0);
-    piece.CreateEllipticRgn(0, 0, 40, 20);
+    shape.CreateEllipticRgn(0, 0, 40, 20);
     for (int i = 0; i < 500; ++i)
-        acc.CombineRgn(&acc, &piece, RGN_OR);
+        acc.CombineRgn(&acc, &shape, RGN_OR);
     int count = 0;
     acc.GetPaths(&count);
     EXPECT_LE(count, 65);
-    EXPECT_TRUE(acc.EqualRgn(&piece));
+    EXPECT_TRUE(acc.EqualRgn(&shape));
     // In place: A := A or far.
     EXPECT_EQ(a.CombineRgn(&a, &far, RGN_OR), COMPLEXREGION);
     EXPECT_TRUE(a.PtInRegion(55, 55));
