@@ -10,4 +10,10 @@ list(APPEND MODEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/wgvverlauf.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bauteil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wgvsystem.cpp)
-list(APPEND MODEL_LIBS afx gdi qvbas curves pages)
+list(APPEND MODEL_LIBS afx gdi qvbas curves ui pages)
+list(APPEND MODEL_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/tests/core_object_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/core_node_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/core_beam_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/core_curve_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/core_system_test.cpp)

@@ -1,10 +1,9 @@
 #include "model/wgvobject.h"
 
 #include "gdi/gdiobj.h"
+#include "ui/commdlg.h"
 
-#include <cstdio>
-
-IMPLEMENT_SERIAL(CWgvObject, CObject, VERSIONABLE_SCHEMA | 6)
+IMPLEMENT_SERIAL(CWgvObject, CCmdTarget, VERSIONABLE_SCHEMA | 6)
 
 namespace {
 LOGPEN g_activePen{};
@@ -20,7 +19,7 @@ void WgvMessage(const CString& text)
     if (g_messageHook)
         g_messageHook(text);
     else
-        std::fprintf(stderr, "%s\n", static_cast<const char*>(text));
+        AfxMessageBox(text, MB_OK);
 }
 
 CWgvObject::CWgvObject() : m_nRefCount(0), m_nActive(1), m_nSelected(0)

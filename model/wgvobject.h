@@ -7,11 +7,12 @@
 #include "gdi/gdidefs.h"
 #include "gdi/gdiobj.h"
 #include "model/drawids.h"
+#include "ui/cmdtarget.h"
 
 class COutputModel;
 class CPen;
 
-class CWgvObject : public CObject {
+class CWgvObject : public CCmdTarget {
     DECLARE_SERIAL(CWgvObject)
 public:
     CWgvObject();

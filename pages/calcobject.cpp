@@ -2,7 +2,7 @@
 
 #include "afx/archive.h"
 
-IMPLEMENT_SERIAL(CCalcObject, CObject, 1)
+IMPLEMENT_SERIAL(CCalcObject, CCmdTarget, 1)
 
 CCalcObject::CCalcObject() : minX(-10.0), minY(-10.0), maxX(10.0), maxY(10.0) {}
 CCalcObject::~CCalcObject() = default;

@@ -2,13 +2,14 @@
 // What the page library and the graphic input view ask of the model behind
 // a context document: its extents, and a recalculation after edits.
 #include "afx/object.h"
+#include "ui/cmdtarget.h"
 
 class CArchive;
 class CDC;
 class CDiagramm;
 class WkXY;
 
-class CCalcObject : public CObject {
+class CCalcObject : public CCmdTarget {
     DECLARE_SERIAL(CCalcObject)
 public:
     CCalcObject();
