@@ -159,13 +159,18 @@ int CWgvLoadPicture::Draw(COutputModel* model, UINT id)
     for (POSITION pos = m_placements.GetHeadPosition(); pos;) {
         C_SLoad2Beam* p = m_placements.GetNext(pos);
         CWgvLast* load = p->GetLoad();
+        // A load placed on the wrong kind of element would draw where its
+        // last placement put it (maybe a deleted beam): it is left out.
+        const bool beamLoad = load->IsKindOf(RUNTIME_CLASS(CWgvBalkenLast));
         if (p->GetBeam()) {
+            if (!beamLoad)
+                continue;
             load->SetBeam(p->GetBeam());
             if (p->GetBeam()->IsActive()) {
                 load->Draw(model, id);
                 load->CopyRegionTo(p->GetRegion());
             }
-        } else if (p->GetNode()) {
+        } else if (p->GetNode() && !beamLoad) {
             load->SetNode(p->GetNode());
             load->Draw(model, id);
             load->CopyRegionTo(p->GetRegion());
@@ -183,12 +188,13 @@ void CWgvLoadPicture::SendToSolver(IStructuralSystem* solver, short lc, double f
         CWgvLast* load = p->GetLoad();
         if (!load->IsActive())
             continue;
+        const bool beamLoad = load->IsKindOf(RUNTIME_CLASS(CWgvBalkenLast));
         if (p->GetBeam()) {
-            if (p->GetBeam()->IsActive()) {
+            if (beamLoad && p->GetBeam()->IsActive()) {
                 load->SetBeam(p->GetBeam());
                 load->SendToSolver(solver, lc, factor);
             }
-        } else if (p->GetNode() && p->GetNode()->IsActive()) {
+        } else if (!beamLoad && p->GetNode() && p->GetNode()->IsActive()) {
             load->SetNode(p->GetNode());
             load->SendToSolver(solver, lc, factor);
         }

@@ -73,3 +73,16 @@ TEST(NodeLoadSet, DrawsItsLoadsAtTheOwner)
     EXPECT_DOUBLE_EQ(model.segments[0].y2, 2.0);
     EXPECT_EQ(load->GetNode(), &node);
 }
+
+TEST(BeamLoadContainer, BeamDrawsItsOldLoadsAndRestoresThePen)
+{
+    TestBeam beam(0.0, 0.0, 4.0, 0.0);
+    beam->AddLoad(3, new CWgvEinzellast("e", kPi / 2.0, 10.0, 1.0));
+    beam->SetLoadCaseNumber(3);
+    CRecordingModel model;
+    beam->Draw(&model, ID_DRAW_OLDLOADS);
+    EXPECT_TRUE(model.HasInitialPen());
+    const auto pens = model.Calls("Pen");
+    ASSERT_FALSE(pens.empty());
+    EXPECT_EQ(pens[0].pen.lopnColor, RGB(255, 0, 0));
+}

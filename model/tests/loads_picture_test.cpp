@@ -184,3 +184,20 @@ TEST(LoadCase, PicksThroughItsPicturesInEntryOrder)
     EXPECT_EQ(lc.HitNodeLoad(q.x, q.y), &k);
     EXPECT_EQ(lc.HitNode(q.x, q.y), &node);
 }
+
+TEST(LoadPicture, ALoadOnTheWrongKindOfElementIsLeftOut)
+{
+    TestBeam beam(0.0, 0.0, 4.0, 0.0);
+    CWgvVertex node(0.0, 0.0, 0.0, 1);
+    CWgvKnotenlast nodal("k", kPi / 2.0, 10.0);
+    CWgvGleichlast uniform("g", kPi / 2.0, 10.0);
+    CWgvLoadPicture picture("LB");
+    picture.AddBeamLoad(beam.get(), &nodal);
+    picture.AddNodeLoad(&node, &uniform);
+    CRecordingModel model;
+    CRecordingSolver solver;
+    picture.Draw(&model, 0);
+    picture.SendToSolver(&solver, 1, 1.0);
+    EXPECT_TRUE(model.segments.empty());
+    EXPECT_TRUE(solver.calls.empty());
+}
