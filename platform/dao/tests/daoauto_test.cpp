@@ -160,3 +160,19 @@ TEST_F(AutomationTest, RecordsetOutlivesItsDatabase)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AutomationTest, EngineEndsOnlyWhenNothingIsOpenAndStartsAgain)
+{
+    dao::Database db = dao::DBEngine::Get().OpenDatabase(CString(m_path));
+    AfxDaoTerm(); // a database is still open: the engine stays
+    EXPECT_EQ(db.TableDefs().size(), 4u);
+    db.Close();
+    AfxDaoTerm();
+    AfxDaoTerm();
+    dao::Database again = dao::DBEngine::Get().OpenDatabase(CString(m_path));
+    EXPECT_EQ(again.TableDefs().size(), 4u);
+}
+
+} // namespace
