@@ -189,3 +189,26 @@ TEST(LoadBase, DescriptionsAndStoredWordings)
     trapezoid.GetText(text, ID_LOAD_TEXT_MOVE);
     EXPECT_EQ(text, "keine");
 }
+
+TEST(LoadBase, DrawsWithTheStatePenAndGivesItBack)
+{
+    CWgvObject::SetActivePen(LOGPEN{PS_SOLID, {1, 0}, RGB(0, 0, 0)});
+    CWgvObject::SetInactivePen(LOGPEN{PS_SOLID, {1, 0}, RGB(192, 192, 192)});
+    CWgvObject::SetSelectedPen(LOGPEN{PS_SOLID, {1, 0}, RGB(0, 255, 0)});
+    TestBeam beam(0.0, 0.0, 6.0, 0.0);
+    CWgvTrapezlast load("t", kPi / 2.0, 10.0, 10.0);
+    load.SetBeam(beam.get());
+    struct State {
+        bool active, selected;
+        COLORREF color;
+    } states[] = {{true, false, RGB(0, 0, 0)}, {false, false, RGB(192, 192, 192)}, {false, true, RGB(0, 255, 0)}};
+    for (const State& s : states) {
+        s.active ? load.Activate() : load.Deactivate();
+        s.selected ? load.Select() : load.Deselect();
+        CRecordingModel model;
+        load.Draw(&model, 0);
+        ASSERT_FALSE(model.segments.empty());
+        EXPECT_EQ(model.segments[0].pen.lopnColor, s.color);
+        EXPECT_TRUE(model.HasInitialPen());
+    }
+}

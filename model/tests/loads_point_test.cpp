@@ -208,3 +208,17 @@ TEST(PointLoadResultant, NodalForceAndMoment)
     EXPECT_DOUBLE_EQ(moment.GetFx(), 0.0);
     EXPECT_DOUBLE_EQ(moment.GetMoment(5.0, 5.0), 10.0);
 }
+
+TEST(PointLoadDraw, MomentIsPickedAboveItsPoint)
+{
+    CWgvVertex node(1.0, 1.0, 0.0, 1);
+    CWgvKnotenlast moment("M", 0.0, 10.0); // radius 0.2, centre 0.1 above the node
+    moment.SetKind(0);
+    moment.SetNode(&node);
+    CRecordingModel model;
+    moment.Draw(&model, 0);
+    const POINT inside = model.Logical(1.0, 1.2);
+    const POINT below = model.Logical(1.0, 0.9);
+    EXPECT_TRUE(moment.HitTest(inside.x, inside.y));
+    EXPECT_FALSE(moment.HitTest(below.x, below.y));
+}
