@@ -21,7 +21,7 @@ public:
     virtual void SetBeamLoadTri(short beam, short lc, double P, double a, double alpha) = 0;  // 8
     virtual void SetKnodeLoad(short knode, short lc, short forceId, double F, double A) = 0;   // 9
     virtual void Calculate(short lc) = 0;                                                     // 10
-    virtual double GetMinMaxResult(short beam, short lc, short id, short spec) = 0;           // 11
+    virtual double GetMinMaxResult(short beam, short lc, short id, short which) = 0;          // 11
     virtual double GetXiResult(short beam, short lc, double xi, short resId) = 0;             // 12
     virtual void ResetSystem() = 0;                                                           // 13
     virtual double GetSupportResult(short knode, short lc, short resId) = 0;                  // 14

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the load tests: a drawing model that writes down what is
+// Shared helpers of the load tests: a drawing model that writes down what is
 // drawn (in model units), a solver that writes down what it is told, and
 // beams between free nodes.
 #include "gdi/gdiobj.h"
