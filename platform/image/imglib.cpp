@@ -229,6 +229,25 @@ UINT CheckBmp(const CImgSource& src)
     return IMG_OK;
 }
 
+// The decoder fills a JPEG cut short with grey and calls it a success; a
+// whole one has its end marker behind its last scan.
+UINT CheckJpegComplete(const CImgSource& src)
+{
+    if (!src.IsOpen())
+        return IMG_ERR_NOT_OPEN;
+    const std::span<const BYTE> d = src.Data();
+    size_t lastScan = 0;
+    for (size_t i = 2; i + 1 < d.size(); ++i)
+        if (d[i] == 0xFF && d[i + 1] == 0xDA)
+            lastScan = i;
+    if (lastScan == 0)
+        return IMG_ERR_BAD_DATA;
+    for (size_t i = lastScan + 2; i + 1 < d.size(); ++i)
+        if (d[i] == 0xFF && d[i + 1] == 0xD9)
+            return IMG_OK;
+    return IMG_ERR_BAD_DATA;
+}
+
 } // namespace
 
 UINT ImgGetLastError() { return t_lastError; }
@@ -400,6 +419,8 @@ UINT ImgReadBMP(const CImgSource& src, std::vector<BYTE>& rgb, UINT& width, UINT
 
 UINT ImgReadJPG(const CImgSource& src, std::vector<BYTE>& rgb, UINT& width, UINT& height, std::vector<ImgText>* texts)
 {
+    if (const UINT e = CheckJpegComplete(src))
+        return Done(e);
     return Done(QtRead(src, "jpeg", rgb, width, height, texts));
 }
 

@@ -334,7 +334,91 @@ TEST(ImageFormats, DeclaredHugeSizesAreRefused)
     std::vector<BYTE> file = FileBytes(path);
     file.resize(file.size() / 2);
     src.OpenMemory(file.data(), file.size());
-    EXPECT_NE(ImgReadBMP(src, back, w, h), IMG_OK);
+    EXPECT_EQ(ImgReadBMP(src, back, w, h), IMG_ERR_BAD_DATA);
+
+    // Cut-off files the decoders would fill up and call complete.
+    struct Cut {
+        const char* name;
+        std::function<UINT(CImgDest&)> write;
+        Reader read;
+    };
+    const Cut cuts[] = {
+        {"jpg", [&](CImgDest& d) { return ImgWriteJPG(d, rgb, 64, 64, 90); }, kReadJPG},
+        {"tif", [&](CImgDest& d) { return ImgWriteTIFF(d, rgb, 64, 64); }, kReadTIFF},
+        {"png", [&](CImgDest& d) { return ImgWritePNG(d, rgb, 64, 64); }, kReadPNG},
+        {"pcx", [&](CImgDest& d) { return ImgWritePCX(d, rgb, 64, 64); }, kReadPCX},
+        {"tga", [&](CImgDest& d) { return ImgWriteTGA(d, rgb, 64, 64); }, kReadTGA},
+    };
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.name);
+        const std::string p = TempPath(std::string("cut.") + c.name);
+        CImgDest d;
+        ASSERT_TRUE(d.Open(p.c_str()));
+        ASSERT_EQ(c.write(d), IMG_OK);
+        d.Close();
+        std::vector<BYTE> bytes = FileBytes(p);
+        bytes.resize(bytes.size() * 7 / 10);
+        src.OpenMemory(bytes.data(), bytes.size());
+        EXPECT_NE(c.read(src, back, w, h), IMG_OK);
+    }
+}
+
+std::uint32_t Crc32(const BYTE* p, size_t n)
+{
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+void Be32(std::vector<BYTE>& v, std::uint32_t x)
+{
+    for (int s = 24; s >= 0; s -= 8)
+        v.push_back(static_cast<BYTE>(x >> s));
+}
+
+TEST(ImageFormats, DeclaredHugePngAndTiffAreRefused)
+{
+    // A well-formed PNG header declaring 60000 x 60000 pixels, then hardly any data.
+    std::vector<BYTE> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    Be32(png, 13);
+    const size_t at = png.size();
+    png.insert(png.end(), {'I', 'H', 'D', 'R'});
+    Be32(png, 60000);
+    Be32(png, 60000);
+    png.insert(png.end(), {8, 2, 0, 0, 0});
+    Be32(png, Crc32(png.data() + at, png.size() - at));
+    Be32(png, 2);
+    const size_t idat = png.size();
+    png.insert(png.end(), {'I', 'D', 'A', 'T', 0x78, 0x9C});
+    Be32(png, Crc32(png.data() + idat, png.size() - idat));
+    CImgSource src;
+    src.OpenMemory(png.data(), png.size());
+    std::vector<BYTE> back;
+    UINT w = 0, h = 0;
+    EXPECT_EQ(ImgReadPNG(src, back, w, h), IMG_ERR_TOO_LARGE);
+
+    // A TIFF directory declaring 50000 x 50000 RGB pixels in one tiny strip.
+    std::vector<BYTE> tif = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    struct Tag {
+        WORD tag, type;
+        DWORD count, value;
+    };
+    const Tag tags[] = {{256, 4, 1, 50000}, {257, 4, 1, 50000}, {258, 3, 1, 8},  {259, 3, 1, 1}, {262, 3, 1, 2},
+                        {273, 4, 1, 200},   {277, 3, 1, 3},     {278, 4, 1, 50000}, {279, 4, 1, 16}};
+    tif.push_back(static_cast<BYTE>(std::size(tags)));
+    tif.push_back(0);
+    for (const Tag& t : tags)
+        for (const DWORD part : {DWORD(t.tag) | (DWORD(t.type) << 16), t.count, t.value})
+            for (int s = 0; s < 32; s += 8)
+                tif.push_back(static_cast<BYTE>(part >> s));
+    tif.resize(216, 0);
+    src.OpenMemory(tif.data(), tif.size());
+    EXPECT_NE(ImgReadTIFF(src, back, w, h), IMG_OK);
+    EXPECT_TRUE(back.empty());
 }
 
 TEST(ImageConversions, RgbToGrey)
