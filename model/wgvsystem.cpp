@@ -337,6 +337,7 @@ void CWgvSystem::AddPart(CBauteil* part)
         return;
     for (POSITION pos = part->GetBeams().GetHeadPosition(); pos;)
         AddBeamObject(part->GetBeams().GetNext(pos));
+    part->HandOverCopies();
     if (!m_parts.Find(part))
         m_parts.AddTail(part);
 }
@@ -396,9 +397,34 @@ void CWgvSystem::TakeLoadsInUse(CObList& made)
     }
 }
 
+void CWgvSystem::ToggleHingeAt(CWgvBalken* beam, double x, double y)
+{
+    if (!beam || !beam->GetStartVertex() || !beam->GetEndVertex())
+        return;
+    if (beam->GetEndVertex()->Distance(x, y) >= beam->GetStartVertex()->Distance(x, y))
+        beam->SetHingeA(beam->HasHingeA() ? 0 : 1);
+    else
+        beam->SetHingeB(beam->HasHingeB() ? 0 : 1);
+}
+
+int CWgvSystem::SplitBeamNear(CWgvBalken* beam, double xi, double x, double y)
+{
+    if (std::fabs(xi) <= 0.0001)
+        return 1;
+    if (!beam || !beam->GetStartVertex() || !beam->GetEndVertex())
+        return 0;
+    if (std::fabs(xi - 0.5) > 0.0001 && beam->GetEndVertex()->Distance(x, y) < beam->GetStartVertex()->Distance(x, y))
+        xi = 1.0 - xi;
+    return SplitBeam(beam, xi);
+}
+
 int CWgvSystem::SplitBeam(CWgvBalken* beam, double xi)
 {
     if (!beam || !m_beams.Find(beam) || !beam->GetStartVertex() || !beam->GetEndVertex())
+        return 0;
+    // A split at an end would make a beam of length 0, one beyond it a
+    // beam running backwards.
+    if (!(xi > 0.0001 && xi < 0.9999))
         return 0;
     double x, y;
     beam->PointAt(xi, x, y);
@@ -501,6 +527,8 @@ void CWgvSystem::ForgetNode(CWgvVertex* node)
         if (auto* kc = dynamic_cast<CWgvKnodeChart*>(c))
             kc->RemoveNodeEntries(node);
     }
+    for (POSITION pos = m_parts.GetHeadPosition(); pos;)
+        m_parts.GetNext(pos)->RemoveNode(node);
     if (m_pCurrentNode == node)
         m_pCurrentNode = nullptr;
 }

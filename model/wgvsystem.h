@@ -76,7 +76,13 @@ public:
     void SetResultScale(int kind, double scale);
     double GetResultScale(int kind) const;
 
-    // ---- editing (split at a relative position; 1 changed, 0 refused)
+    // ---- editing (1 changed, 0 refused)
+    // Toggles the hinge at the end nearer to the point.
+    void ToggleHingeAt(CWgvBalken* beam, double x, double y);
+    // xi counted from the end nearer to the point, unless it is the middle.
+    int SplitBeamNear(CWgvBalken* beam, double xi, double x, double y);
+    // Beam 1 keeps hinge A, beam 2 hinge B, both every section value; the
+    // loads on the beam are split onto them in every load picture.
     int SplitBeam(CWgvBalken* beam, double xi);
 
     // ---- removing
