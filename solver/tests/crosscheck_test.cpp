@@ -1,0 +1,358 @@
+// The solver against an independent second calculation (reference_frame.h):
+// first both against hand-checked textbook numbers, then some 200 random
+// building frames compared value by value.
+#include "crosscheck.h"
+#include "solver/structural_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+#include <string>
+#include <vector>
+
+using namespace crosscheck;
+using solver::Status;
+using solver::StructuralSystem;
+
+namespace {
+
+// The solver object as Send and Reader see it.
+struct Direct {
+    StructuralSystem s;
+
+    short CreateKnode(double x, double y)
+    {
+        short n = 0;
+        EXPECT_EQ(s.CreateKnode(x, y, &n), Status::Ok);
+        return n;
+    }
+    bool CreateBeam(short a, short ha, short b, short hb)
+    {
+        short n = 0;
+        return s.CreateBeam(a, ha, b, hb, &n) == Status::Ok;
+    }
+    bool DefineMaterial(short n, double E, double aT) { return s.DefineMaterial(n, E, aT) == Status::Ok; }
+    bool DefineCrossSection(short n, double A, double Iy, double Iz) { return s.DefineCrossSection(n, A, Iy, Iz) == Status::Ok; }
+    bool DefineFix(short k, short id, double C) { return s.DefineFix(k, id, C) == Status::Ok; }
+    bool SetBeamLoadCipo(short b, short lc, double p1, double p2, double al)
+    {
+        return s.SetBeamLoadCipo(b, lc, p1, p2, al) == Status::Ok;
+    }
+    bool SetBeamLoadSingle(short b, short lc, short id, double P, double a, double al)
+    {
+        return s.SetBeamLoadSingle(b, lc, id, P, a, al) == Status::Ok;
+    }
+    bool SetBeamLoadTri(short b, short lc, double P, double a, double al) { return s.SetBeamLoadTri(b, lc, P, a, al) == Status::Ok; }
+    bool SetKnodeLoad(short k, short lc, short id, double F, double A) { return s.SetKnodeLoad(k, lc, id, F, A) == Status::Ok; }
+
+    Reader Results()
+    {
+        Reader r;
+        r.count = [this](short b, short id) {
+            short n = -1;
+            EXPECT_EQ(s.NumResult(b, 1, id, &n), Status::Ok);
+            return n;
+        };
+        r.x = [this](short b, short id, short i) {
+            double v = 0;
+            EXPECT_EQ(s.GetResultX(b, 1, id, i, &v), Status::Ok);
+            return v;
+        };
+        r.y = [this](short b, short id, short i) {
+            double v = 0;
+            EXPECT_EQ(s.GetResultY(b, 1, id, i, &v), Status::Ok);
+            return v;
+        };
+        r.xi = [this](short b, double xi, short id) {
+            double v = 0;
+            EXPECT_EQ(s.GetXiResult(b, 1, xi, id, &v), Status::Ok);
+            return v;
+        };
+        r.extreme = [this](short b, short id, short spec) {
+            double v = 0;
+            EXPECT_EQ(s.GetMinMaxResult(b, 1, id, spec, &v), Status::Ok);
+            return v;
+        };
+        r.support = [this](short k, short id) {
+            double v = 0;
+            EXPECT_EQ(s.GetSupportResult(k, 1, id, &v), Status::Ok);
+            return v;
+        };
+        return r;
+    }
+};
+
+// ------------------------------------------------------------ textbook
+
+constexpr double kE = 2.1e5, kI = 2e-4, kA = 0.01, kEI = kE * kI, kEA = kE * kA;
+constexpr double kDown = kPi / 2;  // a beam load along z, down on a beam drawn to the right
+
+struct Build {
+    Case c;
+    short Knode(double x, double y)
+    {
+        c.knodes.push_back({x, y});
+        return static_cast<short>(c.knodes.size());
+    }
+    short Beam(short a, short b, short ha = 0, short hb = 0)
+    {
+        c.beams.push_back({a, b, ha, hb, kE, kA, kI});
+        return static_cast<short>(c.beams.size());
+    }
+    void Fix(short k, double cx, double cy, double cr)
+    {
+        if (cx != 0)
+            c.fixes.push_back({k, 1, cx});
+        if (cy != 0)
+            c.fixes.push_back({k, 2, cy});
+        if (cr != 0)
+            c.fixes.push_back({k, 6, cr});
+    }
+    void Load(LoadIn::Kind kind, short target, double p1, double p2, double a, double alpha)
+    {
+        c.loads.push_back({kind, target, p1, p2, a, alpha});
+    }
+};
+
+// A value as the getters report it: a curve by GetXiResult (resId signed
+// for the side) or, with knode set, a reaction by GetSupportResult.
+struct Query {
+    const char* what;
+    short beamOrKnode;
+    double xi;
+    short resId;
+    double expected;
+    bool knode = false;
+};
+
+struct TextbookCase {
+    const char* name;
+    Case frame;
+    std::vector<Query> checks;
+};
+
+void PrintTo(const TextbookCase& c, std::ostream* os) { *os << c.name; }
+
+enum { M = 1, Q = 2, N = 3, DX = 4, DY = 5, U = 6, W = 7 };
+
+std::vector<TextbookCase> TextbookCases()
+{
+    std::vector<TextbookCase> out;
+    {
+        // Beam clamped at both ends under a uniform load.
+        const double L = 6, q = 0.02;
+        Build b;
+        b.Knode(0, 0), b.Knode(L, 0);
+        b.Beam(1, 2);
+        b.Fix(1, -1, -1, -1), b.Fix(2, -1, -1, -1);
+        b.Load(LoadIn::Cipo, 1, q, q, 0, kDown);
+        out.push_back({"ClampedBothEndsUniform",
+                       b.c,
+                       {{"w mid", 1, 0.5, W, q * std::pow(L, 4) / (384 * kEI)},
+                        {"M A", 1, 0.0, M, -q * L * L / 12},
+                        {"M mid", 1, 0.5, M, q * L * L / 24},
+                        {"Q quarter", 1, 0.25, Q, q * L / 4},
+                        {"Ry A", 1, 0, 1, q * L / 2, true},
+                        {"M reaction A", 1, 0, 2, -q * L * L / 12, true}}});
+    }
+    {
+        // Propped cantilever, central point load.
+        const double L = 5, P = 0.04;
+        Build b;
+        b.Knode(0, 0), b.Knode(L, 0);
+        b.Beam(1, 2);
+        b.Fix(1, -1, -1, -1), b.Fix(2, 0, -1, 0);
+        b.Load(LoadIn::Single, 1, P, 0, 0.5, kDown);
+        out.push_back({"ProppedCantileverCentralForce",
+                       b.c,
+                       {{"Ry B", 2, 0, 1, 5 * P / 16, true},
+                        {"Ry A", 1, 0, 1, 11 * P / 16, true},
+                        {"M A", 1, 0.0, M, -3 * P * L / 16},
+                        {"M at load", 1, 0.5, M, 5 * P * L / 32},
+                        {"Q left of load", 1, 0.5, -Q, 11 * P / 16},
+                        {"Q right of load", 1, 0.5, Q, -5 * P / 16},
+                        {"w at load", 1, 0.5, W, 7 * P * L * L * L / (768 * kEI)}}});
+    }
+    {
+        // Cantilever under a uniform load.
+        const double L = 3, q = 0.015;
+        Build b;
+        b.Knode(0, 0), b.Knode(L, 0);
+        b.Beam(1, 2);
+        b.Fix(1, -1, -1, -1);
+        b.Load(LoadIn::Cipo, 1, q, q, 0, kDown);
+        out.push_back({"CantileverUniform",
+                       b.c,
+                       {{"tip w", 1, 1.0, W, q * std::pow(L, 4) / (8 * kEI)},
+                        {"tip dY", 1, 1.0, DY, -q * std::pow(L, 4) / (8 * kEI)},
+                        {"M A", 1, 0.0, M, -q * L * L / 2},
+                        {"Q A", 1, 0.0, Q, q * L}}});
+    }
+    {
+        // Simply supported beam under a load rising from 0 at A to q at B.
+        const double L = 6, q = 0.03;
+        Build b;
+        b.Knode(0, 0), b.Knode(L, 0);
+        b.Beam(1, 2);
+        b.Fix(1, -1, -1, 0), b.Fix(2, 0, -1, 0);
+        b.Load(LoadIn::Tri, 1, q, 0, 1.0, kDown);
+        out.push_back({"SimplySupportedRamp",
+                       b.c,
+                       {{"Ry A", 1, 0, 1, q * L / 6, true},
+                        {"Ry B", 2, 0, 1, q * L / 3, true},
+                        {"M mid", 1, 0.5, M, q * L * L / 16},
+                        {"w mid", 1, 0.5, W, 5 * q * std::pow(L, 4) / (768 * kEI)}}});
+    }
+    {
+        // Three-hinged portal under a uniform load on the girder: thrust ql^2/(8h).
+        const double l = 8, h = 4, q = 0.01, H = q * l * l / (8 * h);
+        Build b;
+        b.Knode(0, 0), b.Knode(0, h), b.Knode(l / 2, h), b.Knode(l, h), b.Knode(l, 0);
+        b.Beam(1, 2), b.Beam(2, 3, 0, 1), b.Beam(3, 4), b.Beam(5, 4);
+        b.Fix(1, -1, -1, 0), b.Fix(5, -1, -1, 0);
+        b.Load(LoadIn::Cipo, 2, q, q, 0, kDown);
+        b.Load(LoadIn::Cipo, 3, q, q, 0, kDown);
+        out.push_back({"ThreeHingedPortal",
+                       b.c,
+                       {{"Rx left", 1, 0, 0, -H, true},
+                        {"Rx right", 5, 0, 0, H, true},
+                        {"Ry left", 1, 0, 1, q * l / 2, true},
+                        {"M corner girder", 2, 0.0, M, -H * h},
+                        {"M corner column", 1, 1.0, M, -H * h},
+                        {"M crown", 2, 1.0, M, 0.0},
+                        {"N column", 1, 0.5, N, -q * l / 2},
+                        {"N girder", 2, 0.5, N, -H}}});
+    }
+    {
+        // Column clamped at its foot under its own weight along the axis.
+        const double L = 4, n = 0.02;
+        Build b;
+        b.Knode(0, 0), b.Knode(0, L);
+        b.Beam(1, 2);
+        b.Fix(1, -1, -1, -1);
+        b.Load(LoadIn::Cipo, 1, n, n, 0, kPi);  // along the axis towards A
+        out.push_back({"ColumnOwnWeight",
+                       b.c,
+                       {{"N foot", 1, 0.0, N, -n * L},
+                        {"N mid", 1, 0.5, N, -n * L / 2},
+                        {"u head", 1, 1.0, U, -n * L * L / (2 * kEA)},
+                        {"dY head", 1, 1.0, DY, -n * L * L / (2 * kEA)},
+                        {"Ry foot", 1, 0, 1, n * L, true},
+                        {"M", 1, 0.5, M, 0.0}}});
+    }
+    {
+        // Clockwise couple at midspan of a beam clamped at both ends.
+        const double L = 6, C = 0.03;
+        Build b;
+        b.Knode(0, 0), b.Knode(L, 0);
+        b.Beam(1, 2);
+        b.Fix(1, -1, -1, -1), b.Fix(2, -1, -1, -1);
+        b.Load(LoadIn::Moment, 1, C, 0, 0.5, 0);
+        out.push_back({"ClampedBothEndsCentralCouple",
+                       b.c,
+                       {{"M A", 1, 0.0, M, C / 4},
+                        {"M B", 1, 1.0, M, -C / 4},
+                        {"M left of couple", 1, 0.5, -M, -C / 2},
+                        {"M right of couple", 1, 0.5, M, C / 2},
+                        {"Q", 1, 0.25, Q, -3 * C / (2 * L)},
+                        {"w mid", 1, 0.5, W, 0.0},
+                        {"Ry A", 1, 0, 1, -3 * C / (2 * L), true}}});
+    }
+    return out;
+}
+
+class CrossTextbook : public ::testing::TestWithParam<TextbookCase> {};
+
+TEST_P(CrossTextbook, SolverAndReferenceMatchTheClosedForm)
+{
+    const TextbookCase& tc = GetParam();
+    const refframe::Frame frame = ToReference(tc.frame);
+    const refframe::Solution ref = refframe::Solve(frame);
+    ASSERT_TRUE(ref.Stable());
+    Direct d;
+    ASSERT_TRUE(Send(tc.frame, d));
+    ASSERT_EQ(d.s.Calculate(1), Status::Ok);
+    const Reader r = d.Results();
+    for (const Query& q : tc.checks) {
+        const double tol = 1e-9 * std::fabs(q.expected) + 1e-13;
+        const double fromRef = q.knode ? ReferenceReaction(ref, q.beamOrKnode, q.resId)
+                                       : ReferenceValue(ref, q.beamOrKnode, q.xi, q.resId);
+        const double fromSolver = q.knode ? r.support(q.beamOrKnode, q.resId) : r.xi(q.beamOrKnode, q.xi, q.resId);
+        EXPECT_NEAR(fromRef, q.expected, tol) << "reference: " << q.what;
+        EXPECT_NEAR(fromSolver, q.expected, tol) << "solver: " << q.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Solver, CrossTextbook, ::testing::ValuesIn(TextbookCases()),
+                         [](const ::testing::TestParamInfo<TextbookCase>& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------- random frames
+
+struct RandomRun {
+    int checked = 0, mechanisms = 0;
+    double worst = 0;  // largest deviation against a quantity's largest value
+};
+
+// Some 200 stable random frames (the seeds are fixed), each compared with
+// the reference in full; mismatches beyond relTol are failures.
+RandomRun CompareRandomFrames(bool solverAngles, double relTol)
+{
+    RandomRun run;
+    for (std::uint32_t seed = 1; run.checked < 200 && seed < 1000; ++seed) {
+        const Case c = RandomBuildingFrame(seed);
+        const refframe::Frame frame = ToReference(c, solverAngles);
+        const refframe::Solution ref = refframe::Solve(frame);
+        if (!ref.Stable()) {
+            ++run.mechanisms;
+            continue;
+        }
+        ++run.checked;
+        // The reference's integration along each member closes on its end B.
+        EXPECT_LT(ref.ClosureError(), 1e-9) << c.name;
+
+        Direct d;
+        EXPECT_TRUE(Send(c, d)) << c.name;
+        const Status st = d.s.Calculate(1);
+        EXPECT_EQ(st, Status::Ok) << c.name;
+        if (st != Status::Ok)
+            continue;
+        Comparison cmp;
+        CompareResults(c, ref, d.Results(), cmp);
+        CompareEndForces(
+            c, ref,
+            [&](short beam, double F[6], double G[6]) {
+                const solver::Beam* b = d.s.Model().FindBeam(beam);
+                for (int i = 0; i < 6; ++i)
+                    F[i] = b->EndForces()(i + 1), G[i] = b->GlobalEndForces()(i + 1);
+            },
+            cmp);
+        run.worst = std::max(run.worst, cmp.WorstRelative());
+        for (const std::string& m : cmp.Mismatches(relTol))
+            ADD_FAILURE() << c.name << ": " << m;
+    }
+    EXPECT_EQ(run.checked, 200);
+    EXPECT_LT(run.mechanisms, run.checked / 4);  // the generator mostly makes stable frames
+    return run;
+}
+
+// With the beams turned as the solver turns them, everything agrees to 1e-6
+// of the largest value of each quantity in the frame (curve extremes to the
+// curves' tolerance on top).
+TEST(CrossCheck, RandomBuildingFramesMatchTheReference)
+{
+    const RandomRun run = CompareRandomFrames(true, 1e-6);
+    std::cout << run.checked << " frames, " << run.mechanisms << " mechanisms skipped, largest deviation "
+              << run.worst << "\n";
+}
+
+// Against the exact beam directions, the eight-digit pi of the beam angles
+// shows, but stays below some 1e-5 of a quantity's largest value.
+TEST(CrossCheck, EightDigitPiOfTheBeamAnglesStaysSmall)
+{
+    const RandomRun run = CompareRandomFrames(false, 2e-5);
+    EXPECT_GT(run.worst, 1e-9);  // the turn is there
+    std::cout << "exact directions: largest deviation " << run.worst << "\n";
+}
+
+}  // namespace
