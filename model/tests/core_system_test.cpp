@@ -541,3 +541,47 @@ TEST_F(SystemTest, ComponentsPickAndGoWithTheirSystem)
 }
 
 } // namespace
+
+namespace {
+
+TEST(System, LoadsHeldByOldContainersAndInUseListsAreFreedOnce)
+{
+    auto* sys = new CWgvSystem;
+    auto* beam = new CWgvBalken(new CWgvVertex(0, 0, 0, 1), new CWgvVertex(4, 0, 0, 2), 1);
+    sys->AddBeamObject(beam);
+    auto* load = new CWgvGleichlast("q", kPi / 2, 2.0);
+    beam->AddLoad(1, load);
+    auto* pic = new CWgvLoadPicture("aus Lastfall 1");
+    sys->AddLoadPicture(pic);
+    beam->CopyLoadsToPicture(1, pic);
+    sys->AddBeamLoad(load);
+    sys->AddBeamLoad(load);
+    EXPECT_EQ(sys->GetBeamLoads().GetCount(), 1);
+    EXPECT_EQ(load->GetRefCount(), 2);
+    POSITION pos = pic->GetHeadPosition();
+    EXPECT_EQ(pic->GetNextBeamLoad(pos, beam), load);
+    delete sys; // the sanitizer build sees a double free here if there is one
+}
+
+TEST(System, OldStyleLoadsDrawInRedAndGiveThePenBack)
+{
+    SetDocumentPens();
+    CWgvVertex a(0, 0, 0, 1), e(4, 0, 0, 2);
+    CWgvBalken beam(&a, &e, 1);
+    auto* load = new CWgvGleichlast("q", kPi / 2, 2.0);
+    beam.AddLoad(2, load);
+    CRecordingModel model(100.0);
+    CPen marker;
+    SelectMarkerPen(model, marker);
+    beam.Draw(&model, ID_DRAW_OLDLOADS); // number 0 is current: nothing
+    EXPECT_TRUE(model.GetCalls("SelectPen").empty());
+    beam.SetLoadCaseNumber(2);
+    EXPECT_EQ(e.GetLoadCaseNumber(), 2);
+    EXPECT_EQ(beam.Draw(&model, ID_DRAW_OLDLOADS), 1);
+    const auto pens = model.GetCalls("SelectPen");
+    ASSERT_GE(pens.size(), 2u);
+    EXPECT_EQ(pens.front(), "SelectPen(0,1,#ff0000)");
+    EXPECT_EQ(pens.back(), kMarkerPen);
+}
+
+} // namespace
