@@ -17,4 +17,5 @@ list(APPEND MODEL_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/core_beam_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/core_curve_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/core_system_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/core_component_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/tests/core_component_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/core_image_test.cpp)
