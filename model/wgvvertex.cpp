@@ -55,6 +55,15 @@ BOOL CWgvVertex::RemoveSupport()
     return TRUE;
 }
 
+double CWgvVertex::GetSupportValue(int i) const { return m_pSupport ? m_pSupport->GetC(i) : 0.0; }
+
+void CWgvVertex::SetSupportValue(int i, double value)
+{
+    if (!m_pSupport)
+        SetSupport(new CWgvDof);
+    m_pSupport->SetC(i, value);
+}
+
 void CWgvVertex::SetReactions(double h, double v, double m)
 {
     m_dH = h;

@@ -33,6 +33,11 @@ public:
     void SetSupport(CWgvDof* support);
     CWgvDof* GetSupport() const { return m_pSupport; }
     BOOL RemoveSupport();
+    // Degree of freedom 1..6 of the support; 0.0 without one or outside.
+    double GetSupportValue(int i) const;
+    // Gives the node a free support (kind 0) first when it has none; i
+    // outside 1..6 sets nothing.
+    void SetSupportValue(int i, double value);
 
     void SetReactions(double h, double v, double m);
     double GetReaction(UINT id) const;

@@ -106,6 +106,21 @@ TEST(Node, SameCoordinatesComparesAbsoluteDifferences)
     EXPECT_FALSE(a.SameCoordinates(nullptr));
 }
 
+TEST(Node, SupportValuesByDegreeOfFreedom)
+{
+    CWgvVertex n(0.0, 0.0, 0.0, 1);
+    EXPECT_EQ(n.GetSupportValue(1), 0.0);
+    n.SetSupportValue(7, 5.0); // a free support is made, nothing set
+    ASSERT_NE(n.GetSupport(), nullptr);
+    EXPECT_EQ(n.GetSupport()->GetKind(), 0);
+    for (int i = 0; i <= 7; ++i)
+        EXPECT_EQ(n.GetSupportValue(i), 0.0) << i;
+    n.SetSupportValue(1, -1.0);
+    n.SetSupportValue(2, -1.0);
+    EXPECT_EQ(n.GetSupport()->GetKind(), ID_SUPPORT_FIXED);
+    EXPECT_EQ(n.GetSupportValue(2), -1.0);
+}
+
 TEST(Node, PickBoxAndDistance)
 {
     CWgvVertex n(2.0, 3.0, 0.0, 1);
