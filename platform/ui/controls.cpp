@@ -167,8 +167,13 @@ public:
 };
 } // namespace
 
+QWidget* AfxCreateCommonControlWidget(CWnd* wnd, QWidget* parent);
+bool AfxCommonControlProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
 QWidget* AfxCreateControlWidget(CWnd* wnd, QWidget* parent)
 {
+    if (QWidget* w = AfxCreateCommonControlWidget(wnd, parent))
+        return w;
     WndData* d = wnd->m_pData;
     HWND h = d->h;
     const CString& k = d->kind;
@@ -338,6 +343,8 @@ bool AfxControlProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam, LRESU
     QWidget* w = d->widget.data();
     LRESULT& r = *result;
     r = 0;
+    if (AfxCommonControlProc(wnd, message, wParam, lParam, result))
+        return true;
     if (d->kind == "BUTTON") {
         switch (message) {
         case BM_GETCHECK: r = d->check; return true;

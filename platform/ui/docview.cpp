@@ -313,6 +313,7 @@ void CView::OnDestroy()
         f->SetActiveView(nullptr, FALSE);
     if (m_pDocument)
         m_pDocument->RemoveView(this);
+    Default();
 }
 
 void CView::OnPaint()

@@ -1,0 +1,210 @@
+// Tree, list and tab controls, tooltips and the HTML view.
+#include "uitest.h"
+#include "ui/commctrl.h"
+#include "ui/frame.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class Host : public CWnd {
+public:
+    std::vector<UINT> notes;
+    CString tip = "Balken 3\nN = 12.5 kN";
+    BOOL OnNotify(WPARAM w, LPARAM l, LRESULT* r) override
+    {
+        auto* nm = reinterpret_cast<NMHDR*>(l);
+        notes.push_back(nm->code);
+        if (nm->code == TTN_NEEDTEXT) {
+            auto* info = reinterpret_cast<NMTTDISPINFO*>(nm);
+            info->lpszText = const_cast<char*>(tip.GetString());
+            return TRUE;
+        }
+        if (nm->code == TCN_SELCHANGING) {
+            *r = refuseTab;
+            return TRUE;
+        }
+        return CWnd::OnNotify(w, l, r);
+    }
+    LRESULT refuseTab = 0;
+};
+
+class CommCtrlTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        ASSERT_TRUE(host.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr));
+    }
+    void TearDown() override
+    {
+        host.DestroyWindow();
+        UiTest::TearDown();
+    }
+    Host host;
+};
+
+TEST_F(CommCtrlTest, TreeItemsHaveSmallHandlesDataStateAndSubtrees)
+{
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 200, 200), &host, 5));
+    HTREEITEM root = tree.InsertItem("Bericht", 1, 1);
+    HTREEITEM a = tree.InsertItem("Knoten", 1, 1, root);
+    HTREEITEM b = tree.InsertItem("Balken", 1, 1, root);
+    HTREEITEM b1 = tree.InsertItem("Balken 1", b);
+    ASSERT_NE(root, nullptr);
+    long id = static_cast<long>(reinterpret_cast<intptr_t>(b));
+    EXPECT_GT(id, 0);
+    EXPECT_LT(id, 1000000) << "a handle prints as a small number";
+    EXPECT_EQ(tree.GetChildItem(root), a);
+    EXPECT_EQ(tree.GetNextSiblingItem(a), b);
+    EXPECT_EQ(tree.GetParentItem(b1), b);
+    EXPECT_EQ(tree.GetRootItem(), root);
+    tree.SetItemData(b1, 0xBEEF);
+    EXPECT_EQ(tree.GetItemData(b1), 0xBEEFu);
+    tree.SetItemState(a, TVIS_BOLD | INDEXTOSTATEIMAGEMASK(2), TVIS_BOLD | TVIS_STATEIMAGEMASK);
+    EXPECT_EQ(tree.GetItemState(a, TVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(2));
+    EXPECT_EQ(tree.GetItemState(a, TVIS_BOLD), TVIS_BOLD);
+    tree.SetItemText(a, "Knotenlasten");
+    EXPECT_EQ(tree.GetItemText(a), "Knotenlasten");
+    EXPECT_EQ(tree.GetCount(), 4u);
+    EXPECT_TRUE(tree.DeleteItem(b));
+    EXPECT_EQ(tree.GetCount(), 2u) << "the subtree went too";
+    EXPECT_EQ(tree.GetItemData(b1), 0u);
+    EXPECT_FALSE(tree.SetItemText(b1, "x")) << "a deleted handle is refused";
+    EXPECT_TRUE(tree.DeleteAllItems());
+    EXPECT_EQ(tree.GetRootItem(), nullptr);
+}
+
+TEST_F(CommCtrlTest, ClicksSelectByHitTestAndNotifyTheParent)
+{
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &host, 5));
+    HTREEITEM first = tree.InsertItem("Erster");
+    HTREEITEM second = tree.InsertItem("Zweiter");
+    CRect label;
+    ASSERT_TRUE(tree.GetItemRect(second, &label, TRUE));
+    UINT flags = 0;
+    CPoint on(label.left + 2, (label.top + label.bottom) / 2);
+    EXPECT_EQ(tree.HitTest(on, &flags), second);
+    EXPECT_TRUE(flags & TVHT_ONITEMLABEL);
+    EXPECT_EQ(tree.HitTest(CPoint(5, 190), &flags), nullptr);
+    EXPECT_TRUE(flags & TVHT_NOWHERE);
+    host.notes.clear();
+    tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(on.x), static_cast<WORD>(on.y)));
+    EXPECT_EQ(tree.GetSelectedItem(), second);
+    EXPECT_EQ(host.notes, (std::vector<UINT>{TVN_SELCHANGED, NM_CLICK}));
+    tree.SelectItem(first);
+    EXPECT_EQ(tree.GetSelectedItem(), first);
+}
+
+TEST_F(CommCtrlTest, ListControlColumnsItemsSelectionAndSorting)
+{
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(0, 0, 300, 200), &host, 6));
+    list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    EXPECT_EQ(list.InsertColumn(0, "Balken", LVCFMT_LEFT, 80), 0);
+    EXPECT_EQ(list.InsertColumn(1, "Länge", LVCFMT_RIGHT, 60), 1);
+    EXPECT_EQ(list.GetColumnWidth(1), 60);
+    for (int i = 0; i < 3; ++i) {
+        CString s;
+        s.Format("B%d", i);
+        EXPECT_EQ(list.InsertItem(0, s), 0) << "inserted at the top";
+        list.SetItemText(0, 1, "2.5");
+        list.SetItemData(0, static_cast<DWORD_PTR>(10 + i));
+    }
+    EXPECT_EQ(list.GetItemCount(), 3);
+    EXPECT_EQ(list.GetItemText(0, 0), "B2");
+    EXPECT_EQ(list.GetItemText(2, 1), "2.5");
+    LVFINDINFO fi;
+    fi.flags = LVFI_PARAM;
+    fi.lParam = 11;
+    EXPECT_EQ(list.FindItem(&fi), 1);
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
+    POSITION pos = list.GetFirstSelectedItemPosition();
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(list.GetNextSelectedItem(pos), 1);
+    EXPECT_EQ(pos, nullptr);
+    list.SortItems([](LPARAM a, LPARAM b, LPARAM) { return static_cast<int>(a - b); }, 0);
+    EXPECT_EQ(list.GetItemText(0, 0), "B0");
+    EXPECT_TRUE(list.DeleteItem(0));
+    EXPECT_EQ(list.GetItemCount(), 2);
+    host.notes.clear();
+    list.ClickColumn(1);
+    EXPECT_EQ(host.notes, (std::vector<UINT>{LVN_COLUMNCLICK}));
+}
+
+TEST_F(CommCtrlTest, TabsNotifyAndMayBeRefused)
+{
+    CTabCtrl tabs;
+    ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 30), &host, 7));
+    tabs.InsertItem(0, "Allgemein");
+    tabs.InsertItem(1, "Lasten");
+    EXPECT_EQ(tabs.GetCurSel(), 0);
+    host.notes.clear();
+    tabs.ChooseTab(1);
+    EXPECT_EQ(tabs.GetCurSel(), 1);
+    EXPECT_EQ(host.notes, (std::vector<UINT>{TCN_SELCHANGING, TCN_SELCHANGE}));
+    host.refuseTab = TRUE;
+    tabs.ChooseTab(0);
+    EXPECT_EQ(tabs.GetCurSel(), 1);
+}
+
+TEST_F(CommCtrlTest, TooltipAsksItsOwnerForTheTextAfterTheDelay)
+{
+    CToolTipCtrl tip;
+    ASSERT_TRUE(tip.Create(&host, TTS_ALWAYSTIP));
+    ASSERT_TRUE(tip.AddTool(&host, LPSTR_TEXTCALLBACK));
+    tip.SetMaxTipWidth(32767);
+    tip.SetDelayTime(TTDT_AUTOPOP, 32767);
+    tip.SetDelayTime(TTDT_INITIAL, 200);
+    EXPECT_EQ(tip.GetDelayTime(TTDT_INITIAL), 200);
+    EXPECT_EQ(tip.RequestText(&host), "Balken 3\nN = 12.5 kN");
+
+    MSG move{host.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10), GetTickCount(), {10, 10}};
+    tip.RelayEvent(&move);
+    DWORD t0 = GetTickCount();
+    MSG msg;
+    do {
+        ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+        if (msg.message == WM_PAINT)
+            DispatchMessage(&msg);
+    } while (msg.message == WM_PAINT);
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
+    EXPECT_EQ(GetTickCount() - t0, 200u);
+    DispatchMessage(&msg);
+    EXPECT_TRUE(tip.IsTipShown());
+    EXPECT_EQ(tip.GetShownText(), "Balken 3\nN = 12.5 kN");
+    MSG click{host.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, 0, GetTickCount(), {10, 10}};
+    tip.RelayEvent(&click);
+    EXPECT_FALSE(tip.IsTipShown());
+    tip.Activate(FALSE);
+    tip.RelayEvent(&move);
+    EXPECT_THROW(GetMessage(&msg, nullptr, 0, 0), CUiTestFailure) << "inactive: no timer, nothing to wait for";
+    tip.DestroyWindow();
+}
+
+TEST_F(CommCtrlTest, HtmlViewLoadsLocalPagesOnly)
+{
+    CFrameWnd* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "Bericht", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200)));
+    CCreateContext ctx;
+    ctx.m_pNewViewClass = RUNTIME_CLASS(CHtmlView);
+    auto* view = static_cast<CHtmlView*>(frame->CreateView(&ctx));
+    ASSERT_NE(view, nullptr);
+    std::filesystem::path page = std::filesystem::temp_directory_path() / "ui html test.htm";
+    std::ofstream(page) << "<html><body><h1>Bericht</h1><a name=\"12\">Balken</a></body></html>";
+    view->Navigate2((page.string() + "#12").c_str());
+    EXPECT_EQ(view->GetLocationURL(), CString(page.string() + "#12"));
+    EXPECT_NE(view->GetSource().Find("Bericht"), -1);
+    view->Navigate2("http://example.com/x.htm");
+    EXPECT_EQ(view->GetLocationURL(), CString(page.string() + "#12")) << "remote places are refused";
+    view->LoadHtml("<p><b>Dies ist die</b></p>");
+    EXPECT_NE(view->GetSource().Find("Dies ist die"), -1);
+    std::filesystem::remove(page);
+    frame->DestroyWindow();
+}
+
+} // namespace
