@@ -2,6 +2,8 @@
 #include "pages/inputobject.h"
 #include "pages/inputview.h"
 #include "gdi/dc.h"
+#include "ui/dialog.h"
+#include "ui/resources.h"
 #include "ui/script.h"
 #include "ui/wnd.h"
 
@@ -427,7 +429,7 @@ TEST_F(InputObjectTest, MouseOfAnotherWindowIsDispatchedNormally)
     EXPECT_TRUE(contains(frame.seen, WM_LBUTTONDOWN));
 }
 
-TEST_F(InputObjectTest, TheLoopWaitsForTimersInsteadOfPolling)
+TEST_F(InputObjectTest, TimersAreDispatchedWhileTheLoopWaits)
 {
     RecordingAction a;
     const DWORD t0 = GetTickCount();
@@ -443,6 +445,32 @@ TEST_F(InputObjectTest, TheLoopWaitsForTimersInsteadOfPolling)
     EXPECT_GE(GetTickCount() - t0, 5000u);
     ASSERT_EQ(a.events.size(), 1u);
     EXPECT_EQ(a.events[0].kind, Event::Right);
+}
+
+TEST_F(InputObjectTest, AModalDialogOfTheActionDoesNotEndIt)
+{
+    DialogTemplate tmpl;
+    tmpl.caption = "Wert";
+    tmpl.rc = CRect(0, 0, 120, 60);
+    tmpl.items = {rc::EditText(1001, 10, 10, 60, 12), rc::DefPushButton("OK", IDOK, 10, 30, 40, 14)};
+    RecordingAction a;
+    CString value;
+    INT_PTR result = 0;
+    a.onLeft = [&](RecordingAction&, CPoint) {
+        CDialog dlg;
+        dlg.InitModalIndirect(tmpl, view);
+        AfxScript().Dialog().Text(1001, "2.5").Do([&](CWnd* d) { d->GetDlgItemText(1001, value); }).Click(IDOK);
+        result = dlg.DoModal();
+    };
+    AfxPostMouse(view, WM_LBUTTONDOWN, 4, 4, MK_LBUTTON);
+    AfxPostMouse(view, WM_MOUSEMOVE, 5, 5);
+    AfxPostMouse(view, WM_RBUTTONDOWN, 6, 6, MK_RBUTTON);
+    Run(a);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(value, "2.5");
+    ASSERT_EQ(a.events.size(), 3u) << "the input went on after the dialog";
+    EXPECT_EQ(a.events[2].kind, Event::Right);
+    EXPECT_EQ(CWnd::GetFocus(), view);
 }
 
 TEST_F(InputObjectTest, ALoopLeftWithNothingToComeFailsTheRun)
