@@ -289,6 +289,76 @@ INSTANTIATE_TEST_SUITE_P(Solver, CrossTextbook, ::testing::ValuesIn(TextbookCase
 
 // ------------------------------------------------------- random frames
 
+// Loads where the sampling has to take care: at the beam ends, within the
+// sampling tolerance of a regular position, two at one place; several knode
+// loads on one knode; beams in every quadrant; compared in full.
+std::vector<Case> EdgeCases()
+{
+    std::vector<Case> out;
+    for (int hinges = 0; hinges < 4; ++hinges) {
+        for (double a : {0.0, 1.0}) {
+            Build b;
+            b.Knode(0, 0), b.Knode(5, 0);
+            b.Beam(1, 2, hinges & 1, hinges >> 1);
+            b.Fix(1, -1, -1, -1), b.Fix(2, -1, -1, -1);
+            b.Load(LoadIn::Single, 1, 0.02, 0, a, 1.0);
+            b.Load(LoadIn::Moment, 1, 0.01, 0, a, 0);
+            b.Load(LoadIn::Tri, 1, 0.015, 0, a, kDown);
+            b.c.name = "loads at xi " + std::to_string(a) + ", hinges " + std::to_string(hinges);
+            out.push_back(b.c);
+        }
+    }
+    {
+        Build b;
+        b.Knode(0, 0), b.Knode(6, 0);
+        b.Beam(1, 2);
+        b.Fix(1, -1, -1, 0), b.Fix(2, 0, -1, 0);
+        b.Load(LoadIn::Single, 1, 0.02, 0, 0.30004, kDown);  // no position of its own
+        b.Load(LoadIn::Moment, 1, 0.01, 0, 0.7, 0);
+        b.Load(LoadIn::Single, 1, -0.03, 0, 0.7, 2.0);  // at the same place
+        b.Load(LoadIn::Moment, 1, 0.01, 0, 0.70005, 0);
+        b.c.name = "loads close together";
+        out.push_back(b.c);
+    }
+    {
+        // A cross of four beams from a centre knode into the four quadrants,
+        // hinged at the centre, held there by a rotational spring.
+        Build b;
+        b.Knode(0, 0);
+        const double ends[][2] = {{3, 2}, {-2, 3}, {-3, -2}, {2, -3}};
+        for (const auto& e : ends) {
+            const short k = b.Knode(e[0], e[1]);
+            b.Beam(1, k, 1, 0);
+            b.Fix(k, -1, -1, 0);
+            b.Load(LoadIn::Cipo, static_cast<short>(k - 1), 0.01, 0.02, 0, 1.2);
+        }
+        b.Fix(1, 0, 0, 3.0);
+        b.Load(LoadIn::KnodeForce, 1, 0.02, 0, 0, 0.5);
+        b.Load(LoadIn::KnodeForce, 1, 0.01, 0, 0, 2.5);
+        b.Load(LoadIn::KnodeMoment, 1, 0.004, 0, 0, 0);
+        b.c.name = "hinged cross on a rotational spring";
+        out.push_back(b.c);
+    }
+    return out;
+}
+
+TEST(CrossCheck, EdgeCasesMatchTheReference)
+{
+    for (const Case& c : EdgeCases()) {
+        const refframe::Frame frame = ToReference(c, true);
+        const refframe::Solution ref = refframe::Solve(frame);
+        ASSERT_TRUE(ref.Stable()) << c.name;
+        EXPECT_LT(ref.ClosureError(), 1e-9) << c.name;
+        Direct d;
+        ASSERT_TRUE(Send(c, d)) << c.name;
+        ASSERT_EQ(d.s.Calculate(1), Status::Ok) << c.name;
+        Comparison cmp;
+        CompareResults(c, ref, d.Results(), cmp);
+        for (const std::string& m : cmp.Mismatches(1e-6))
+            ADD_FAILURE() << c.name << ": " << m;
+    }
+}
+
 struct RandomRun {
     int checked = 0, mechanisms = 0;
     double worst = 0;  // largest deviation against a quantity's largest value
@@ -304,7 +374,11 @@ RandomRun CompareRandomFrames(bool solverAngles, double relTol)
         const refframe::Frame frame = ToReference(c, solverAngles);
         const refframe::Solution ref = refframe::Solve(frame);
         if (!ref.Stable()) {
+            // A loaded mechanism: the solver must not report a solution.
             ++run.mechanisms;
+            Direct d;
+            EXPECT_TRUE(Send(c, d)) << c.name;
+            EXPECT_EQ(d.s.Calculate(1), Status::Kinematic) << c.name;
             continue;
         }
         ++run.checked;

@@ -451,16 +451,18 @@ double Solution::ClosureError() const
         }
         mMax = std::max({mMax, std::fabs(r.p[2]), std::fabs(r.p[5])});
     }
+    // Rounding of quantities that vanish is no mismatch.
+    auto rel = [](double a, double b, double scale) { return std::max(0.0, std::fabs(a - b) - 1e-14) / std::max(scale, 1e-300); };
     double err = 0;
     for (size_t e = 0; e < m_members.size(); ++e) {
         const int i = static_cast<int>(e);
         const MemberResult& r = m_members[e];
-        const Internal endB = At(i, 1.0, kLeft);
-        err = std::max(err, std::fabs(AxialDisplacement(i, 1.0) - r.d[3]) / dMax);
-        err = std::max(err, std::fabs(Deflection(i, 1.0) - r.d[4]) / dMax);
-        err = std::max(err, std::fabs(endB.N - r.p[3]) / fMax);
-        err = std::max(err, std::fabs(endB.Q + r.p[4]) / fMax);
-        err = std::max(err, std::fabs(endB.M - r.p[5]) / mMax);
+        const Internal endB = At(i, 1.0, kRight);  // loads at the very end included
+        err = std::max(err, rel(AxialDisplacement(i, 1.0), r.d[3], dMax));
+        err = std::max(err, rel(Deflection(i, 1.0), r.d[4], dMax));
+        err = std::max(err, rel(endB.N, r.p[3], fMax));
+        err = std::max(err, rel(endB.Q, -r.p[4], fMax));
+        err = std::max(err, rel(endB.M, r.p[5], mMax));
     }
     return err;
 }
