@@ -135,9 +135,6 @@ void CInputObject::HandleMessage(const MSG& msg)
         }
         break;
     case WM_KEYDOWN:
-        // A modifier alone is no key for the action (Shift comes before the plus of some layouts).
-        if (msg.wParam == VK_SHIFT || msg.wParam == VK_CONTROL || msg.wParam == VK_MENU)
-            break;
         OnKeyDown(static_cast<UINT>(msg.wParam));
         return;
     case WM_KILLFOCUS:

@@ -246,7 +246,8 @@ TEST_F(InputObjectTest, ReservedKeysStayWithTheAction)
 
 TEST_F(InputObjectTest, AnyOtherKeyCancelsWithoutRedraw)
 {
-    const UINT others[] = {VK_ESCAPE, 'B', 'Z', '1', VK_RETURN, VK_SPACE, VK_LEFT, VK_F1, VK_DELETE, VK_NUMPAD0 + 5};
+    const UINT others[] = {VK_ESCAPE, 'B', 'Z', '1', VK_RETURN, VK_SPACE, VK_LEFT, VK_F1, VK_DELETE, VK_NUMPAD0 + 5,
+                           VK_SHIFT, VK_CONTROL, VK_MENU}; // modifiers are no reserved keys
     for (UINT key : others) {
         SCOPED_TRACE(key);
         RecordingAction a;
@@ -266,23 +267,6 @@ TEST_F(InputObjectTest, AnyOtherKeyCancelsWithoutRedraw)
         AfxResetMessageState();
         view->SetFocus();
     }
-}
-
-TEST_F(InputObjectTest, AModifierAloneKeepsTheInput)
-{
-    // On some layouts the main-keyboard plus comes with Shift.
-    RecordingAction a;
-    AfxPostKey(view, VK_SHIFT);
-    AfxPostKey(view, VK_OEM_PLUS);
-    AfxPostKey(view, VK_SHIFT, false);
-    AfxPostKey(view, VK_CONTROL);
-    AfxPostMouse(view, WM_RBUTTONDOWN, 3, 3);
-    Run(a);
-    ASSERT_EQ(a.events.size(), 2u);
-    EXPECT_EQ(a.events[0], (Event{Event::Key, CPoint(0, 0), VK_OEM_PLUS}));
-    EXPECT_EQ(a.cancels, 0);
-    EXPECT_EQ(a.ends, 1);
-    EXPECT_TRUE(contains(view->seen, WM_KEYDOWN)) << "the modifier went to the view";
 }
 
 TEST_F(InputObjectTest, ACommandEndsTheInputAndThenRuns)
