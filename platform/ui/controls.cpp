@@ -20,6 +20,8 @@
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 #include <cstring>
 
@@ -142,6 +144,49 @@ QStringList listItems(QListWidget* lb)
     return l;
 }
 
+// Items of owner-drawn combo boxes are drawn by the parent's WM_DRAWITEM
+// into an image of the item's size, which is then shown.
+class OwnerDrawDelegate : public QStyledItemDelegate {
+public:
+    OwnerDrawDelegate(HWND h, QObject* parent) : QStyledItemDelegate(parent), m_h(h) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        WndData* d = AfxWndData(m_h);
+        if (!d || !d->parent) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QImage img(std::max(1, option.rect.width()), std::max(1, option.rect.height()), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        CDC dc;
+        dc.AttachImage(&img);
+        DRAWITEMSTRUCT di;
+        di.CtlType = ODT_COMBOBOX;
+        di.CtlID = d->id;
+        di.itemID = static_cast<UINT>(index.row());
+        di.itemAction = ODA_DRAWENTIRE;
+        di.itemState = (option.state & QStyle::State_Selected) ? ODS_SELECTED : 0;
+        di.hwndItem = m_h;
+        di.hDC = dc.GetSafeHdc();
+        di.rcItem = RECT{0, 0, img.width(), img.height()};
+        di.itemData = static_cast<ULONG_PTR>(index.data(Qt::UserRole).toULongLong());
+        ::SendMessage(d->parent, WM_DRAWITEM, d->id, reinterpret_cast<LPARAM>(&di));
+        dc.DetachTarget();
+        painter->drawImage(option.rect.topLeft(), img);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        WndData* d = AfxWndData(m_h);
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        if (d && d->pos > 0)
+            s.setHeight(d->pos);
+        return s;
+    }
+
+private:
+    HWND m_h;
+};
+
 class SpinWidget : public QWidget {
 public:
     SpinWidget(HWND h, QWidget* parent) : QWidget(parent)
@@ -251,6 +296,8 @@ QWidget* AfxCreateControlWidget(CWnd* wnd, QWidget* parent)
         QObject::connect(cb, QOverload<int>::of(&QComboBox::activated), [h](int) { if (!guard) notify(h, CBN_SELCHANGE); });
         if (cb->isEditable())
             QObject::connect(cb, &QComboBox::editTextChanged, [h](const QString&) { if (!guard) notify(h, CBN_EDITCHANGE); });
+        if (d->style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE))
+            cb->setItemDelegate(new OwnerDrawDelegate(h, cb));
         w = cb;
     } else if (k == "LISTBOX") {
         auto* lb = new QListWidget(parent);
@@ -643,6 +690,36 @@ int CComboBox::SetItemHeight(int i, UINT h) { return SEND(CB_SETITEMHEIGHT, i, h
 int CComboBox::GetItemHeight(int i) const { return SEND(CB_GETITEMHEIGHT, i, 0); }
 void CComboBox::ShowDropDown(BOOL b) { SENDV(CB_SHOWDROPDOWN, b, 0); }
 void CComboBox::LimitText(int n) { SENDV(CB_LIMITTEXT, n, 0); }
+
+void CComboBox::MeasureItems()
+{
+    if (!m_pData || !m_pData->parent)
+        return;
+    MEASUREITEMSTRUCT mi;
+    mi.CtlType = ODT_COMBOBOX;
+    mi.CtlID = m_pData->id;
+    mi.itemID = 0;
+    mi.itemHeight = 16;
+    ::SendMessage(m_pData->parent, WM_MEASUREITEM, mi.CtlID, reinterpret_cast<LPARAM>(&mi));
+    SetItemHeight(0, mi.itemHeight);
+}
+
+void CComboBox::DrawOwnerItem(CDC* pDC, int i, UINT action, UINT state, const RECT& rc)
+{
+    if (!m_pData || !m_pData->parent || !pDC)
+        return;
+    DRAWITEMSTRUCT di;
+    di.CtlType = ODT_COMBOBOX;
+    di.CtlID = m_pData->id;
+    di.itemID = static_cast<UINT>(i);
+    di.itemAction = action;
+    di.itemState = state;
+    di.hwndItem = m_hWnd;
+    di.hDC = pDC->GetSafeHdc();
+    di.rcItem = rc;
+    di.itemData = GetItemData(i);
+    ::SendMessage(m_pData->parent, WM_DRAWITEM, di.CtlID, reinterpret_cast<LPARAM>(&di));
+}
 
 BOOL CListBox::Create(DWORD s, const RECT& r, CWnd* p, UINT id) { return CWnd::Create("LISTBOX", "", s, r, p, id); }
 int CListBox::AddString(LPCTSTR s) { return SEND(LB_ADDSTRING, 0, s); }

@@ -150,6 +150,10 @@ public:
     int GetItemHeight(int nIndex) const;
     void ShowDropDown(BOOL bShowIt = TRUE);
     void LimitText(int nMaxChars);
+    // Owner-drawn boxes: asks the parent for the item height (WM_MEASUREITEM),
+    // and draws one item through the parent's WM_DRAWITEM into pDC's target.
+    void MeasureItems();
+    void DrawOwnerItem(CDC* pDC, int nIndex, UINT itemAction, UINT itemState, const RECT& rcItem);
 };
 
 class CListBox : public CWnd {

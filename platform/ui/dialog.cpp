@@ -493,7 +493,11 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDCANCEL, OnCancel)
     ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
     ON_WM_ERASEBKGND()
+    ON_WM_CLOSE()
 END_MESSAGE_MAP()
+
+// The window's close box means Cancel.
+void CDialog::OnClose() { SendMessage(WM_COMMAND, IDCANCEL, 0); }
 
 CDialog::CDialog() = default;
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
@@ -798,7 +802,10 @@ CString CPropertyPage::GetCaption() const
 
 BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
     ON_WM_ERASEBKGND()
+    ON_WM_CLOSE()
 END_MESSAGE_MAP()
+
+void CPropertySheet::OnClose() { PressButton(PSBTN_CANCEL); }
 
 CPropertySheet::CPropertySheet() = default;
 CPropertySheet::CPropertySheet(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage)

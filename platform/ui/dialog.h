@@ -41,6 +41,7 @@ public:
 
 protected:
     LRESULT HandleInitDialog(WPARAM, LPARAM);
+    void OnClose() override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // Builds the window and its controls from the template.
@@ -188,6 +189,7 @@ public:
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
+    void OnClose() override;
     void Layout();
     BOOL ApplyAll(bool closing);
 

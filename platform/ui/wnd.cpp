@@ -641,6 +641,10 @@ protected:
             CWnd::FromHandle(cap)->ScreenToClient(&client);
         }
         SetCursorPos(screen.x, screen.y);
+        // The window under the mouse chooses the cursor first, as it did on the platform.
+        if (!GetCapture() && ::SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                                           MAKELPARAM(HTCLIENT, static_cast<WORD>(msg))) == FALSE)
+            unsetCursor();
         g().queue.push_back(MSG{target, msg, mkFlags(e->buttons(), e->modifiers()),
                                 MAKELPARAM_PT(client.x, client.y), now(), screen});
     }

@@ -377,3 +377,37 @@ TEST(Numbers, ParsingAndFormattingIgnoreTheLocale)
 }
 
 } // namespace
+
+namespace {
+
+class MaterialCombo : public CComboBox {
+public:
+    void MeasureItem(LPMEASUREITEMSTRUCT mi) override { mi->itemHeight = 20; }
+    void DrawItem(LPDRAWITEMSTRUCT di) override
+    {
+        CDC* dc = static_cast<CDC*>(di->hDC);
+        COLORREF c = (di->itemState & ODS_SELECTED) ? RGB(0, 0, 255) : static_cast<COLORREF>(di->itemData);
+        dc->FillSolidRect(&di->rcItem, c);
+    }
+};
+
+TEST_F(DialogTest, OwnerDrawnComboItemsAreMeasuredAndDrawnByTheControl)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr));
+    MaterialCombo combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, CRect(0, 0, 100, 100), &parent, 1004));
+    combo.AddString("");
+    combo.SetItemData(0, RGB(255, 0, 0));
+    combo.MeasureItems();
+    EXPECT_EQ(combo.GetItemHeight(0), 20);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateImage(40, 20));
+    combo.DrawOwnerItem(&dc, 0, ODA_DRAWENTIRE, 0, RECT{0, 0, 40, 20});
+    EXPECT_EQ(dc.GetPixel(5, 5), RGB(255, 0, 0));
+    combo.DrawOwnerItem(&dc, 0, ODA_SELECT, ODS_SELECTED, RECT{0, 0, 40, 20});
+    EXPECT_EQ(dc.GetPixel(5, 5), RGB(0, 0, 255));
+    parent.DestroyWindow();
+}
+
+} // namespace

@@ -250,3 +250,25 @@ TEST_F(LoopTest, KeyStateFollowsTheMessagesTaken)
 }
 
 } // namespace
+
+namespace {
+
+// With a display, loops wait for Qt's events and real timers instead of failing.
+TEST_F(LoopTest, OutsideHeadlessRunsGetMessageWaitsForARealTimer)
+{
+    AfxSetHeadless(false);
+    view.SetTimer(7, 5);
+    MSG msg;
+    bool timer = false;
+    for (int i = 0; i < 1000 && !timer; ++i) {
+        ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+        timer = msg.message == WM_TIMER && msg.wParam == 7;
+        if (!timer)
+            DispatchMessage(&msg);
+    }
+    view.KillTimer(7);
+    AfxSetHeadless(true);
+    EXPECT_TRUE(timer);
+}
+
+} // namespace
