@@ -16,7 +16,7 @@ double SolverBeamAngle(double dx, double dy)
     return dy > 0 ? kPi / 2 : 3 * kPi / 2;
 }
 
-refframe::Frame ToReference(const Case& c, bool solverAngles)
+refframe::Frame ToReference(const Case& c, bool solverAngles, short loadCase)
 {
     refframe::Frame f;
     for (const KnodeIn& k : c.knodes) {
@@ -42,6 +42,8 @@ refframe::Frame ToReference(const Case& c, bool solverAngles)
         f.members.push_back(m);
     }
     for (const LoadIn& l : c.loads) {
+        if (l.loadCase != loadCase)
+            continue;
         const double s = std::sin(l.alpha), co = std::cos(l.alpha);
         if (l.kind == LoadIn::KnodeForce || l.kind == LoadIn::KnodeMoment) {
             refframe::Node& n = f.nodes[l.target - 1];
@@ -71,7 +73,7 @@ bool HasFix(const Case& c, short knode)
     return std::any_of(c.fixes.begin(), c.fixes.end(), [&](const FixIn& f) { return f.knode == knode; });
 }
 
-std::vector<double> Stations(const Case& c, short beam)
+std::vector<double> Stations(const Case& c, short beam, short loadCase)
 {
     std::vector<double> xi;
     auto add = [&](double v) {
@@ -81,7 +83,7 @@ std::vector<double> Stations(const Case& c, short beam)
         xi.push_back(v);
     };
     for (const LoadIn& l : c.loads) {
-        if (l.target != beam || l.kind == LoadIn::KnodeForce || l.kind == LoadIn::KnodeMoment)
+        if (l.target != beam || l.loadCase != loadCase || l.kind == LoadIn::KnodeForce || l.kind == LoadIn::KnodeMoment)
             continue;
         add(l.kind == LoadIn::Cipo ? 0.0 : l.a);
     }
@@ -89,6 +91,25 @@ std::vector<double> Stations(const Case& c, short beam)
         add(k / 20.0);
     std::sort(xi.begin(), xi.end());
     return xi;
+}
+
+Case WithUnusedKnode(const Case& c, short before)
+{
+    Case out = c;
+    out.knodes.insert(out.knodes.begin() + (before - 1), KnodeIn{-1.0, -1.0});
+    auto shift = [&](short& k) {
+        if (k >= before)
+            ++k;
+    };
+    for (BeamIn& b : out.beams)
+        shift(b.a), shift(b.b);
+    for (FixIn& f : out.fixes)
+        shift(f.knode);
+    for (LoadIn& l : out.loads)
+        if (l.kind == LoadIn::KnodeForce || l.kind == LoadIn::KnodeMoment)
+            shift(l.target);
+    out.name += ", unused knode " + std::to_string(before);
+    return out;
 }
 
 namespace {
@@ -344,14 +365,14 @@ std::string Where(short beam, double xi, const char* side = "")
 
 }  // namespace
 
-void CompareResults(const Case& c, const refframe::Solution& ref, const Reader& r, Comparison& out)
+void CompareResults(const Case& c, const refframe::Solution& ref, const Reader& r, Comparison& out, short loadCase)
 {
     static const char* const names[] = {"", "M", "Q", "N", "dX", "dY", "u", "w"};
     for (size_t bi = 0; bi < c.beams.size(); ++bi) {
         const short beam = static_cast<short>(bi + 1);
         const int m = static_cast<int>(bi);
         const double L = ref.Length(m), co = ref.Cos(m), si = ref.Sin(m);
-        const std::vector<double> stations = Stations(c, beam);
+        const std::vector<double> stations = Stations(c, beam, loadCase);
 
         // Expected curve points in the solver's order and sides.
         std::vector<std::vector<std::pair<double, double>>> expected(8);

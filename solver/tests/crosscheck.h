@@ -37,6 +37,7 @@ struct LoadIn {
     enum Kind { Cipo, Single, Moment, Tri, KnodeForce, KnodeMoment } kind;
     short target;  // beam or knode number
     double p1, p2, a, alpha;
+    short loadCase = 1;
 };
 
 struct Case {
@@ -50,7 +51,8 @@ struct Case {
 // With solverAngles the reference's members take the direction the solver
 // gives its beams: their angle from the projections with pi to eight digits
 // (3.1415927, 6.2831854), which turns some beams by up to 1e-7 rad.
-refframe::Frame ToReference(const Case& c, bool solverAngles = false);
+// The reference takes the loads of one load case.
+refframe::Frame ToReference(const Case& c, bool solverAngles = false, short loadCase = 1);
 double SolverBeamAngle(double dx, double dy);
 
 // A building frame of 2 to 5 storeys and 1 to 4 bays with inclined members,
@@ -59,8 +61,13 @@ double SolverBeamAngle(double dx, double dy);
 // reference.
 Case RandomBuildingFrame(std::uint32_t seed);
 
-// The relative positions at which the solver samples a beam, in order.
-std::vector<double> Stations(const Case& c, short beam);
+// The relative positions at which the solver samples a beam for a load
+// case, in order.
+std::vector<double> Stations(const Case& c, short beam, short loadCase = 1);
+
+// The same frame with a knode that no beam uses inserted before knode
+// number "before" (the later knodes and the references to them move up).
+Case WithUnusedKnode(const Case& c, short before);
 
 // Whether a knode has a support (any DefineFix for it).
 bool HasFix(const Case& c, short knode);
@@ -81,13 +88,14 @@ template <class Client> bool Send(const Case& c, Client& s)
     for (const FixIn& f : c.fixes)
         ok = ok && s.DefineFix(f.knode, f.fixId, f.C);
     for (const LoadIn& l : c.loads) {
+        const short lc = l.loadCase;
         switch (l.kind) {
-        case LoadIn::Cipo: ok = ok && s.SetBeamLoadCipo(l.target, 1, l.p1, l.p2, l.alpha); break;
-        case LoadIn::Single: ok = ok && s.SetBeamLoadSingle(l.target, 1, 0, l.p1, l.a, l.alpha); break;
-        case LoadIn::Moment: ok = ok && s.SetBeamLoadSingle(l.target, 1, 1, l.p1, l.a, 0.0); break;
-        case LoadIn::Tri: ok = ok && s.SetBeamLoadTri(l.target, 1, l.p1, l.a, l.alpha); break;
-        case LoadIn::KnodeForce: ok = ok && s.SetKnodeLoad(l.target, 1, 0, l.p1, l.alpha); break;
-        case LoadIn::KnodeMoment: ok = ok && s.SetKnodeLoad(l.target, 1, 1, l.p1, 0.0); break;
+        case LoadIn::Cipo: ok = ok && s.SetBeamLoadCipo(l.target, lc, l.p1, l.p2, l.alpha); break;
+        case LoadIn::Single: ok = ok && s.SetBeamLoadSingle(l.target, lc, 0, l.p1, l.a, l.alpha); break;
+        case LoadIn::Moment: ok = ok && s.SetBeamLoadSingle(l.target, lc, 1, l.p1, l.a, 0.0); break;
+        case LoadIn::Tri: ok = ok && s.SetBeamLoadTri(l.target, lc, l.p1, l.a, l.alpha); break;
+        case LoadIn::KnodeForce: ok = ok && s.SetKnodeLoad(l.target, lc, 0, l.p1, l.alpha); break;
+        case LoadIn::KnodeMoment: ok = ok && s.SetKnodeLoad(l.target, lc, 1, l.p1, 0.0); break;
         }
     }
     return ok;
@@ -127,7 +135,8 @@ struct Reader {
 
 // Curves point by point (places and values), values by relative position,
 // extremes and the reactions of every supported knode.
-void CompareResults(const Case& c, const refframe::Solution& ref, const Reader& r, Comparison& out);
+void CompareResults(const Case& c, const refframe::Solution& ref, const Reader& r, Comparison& out,
+                    short loadCase = 1);
 
 // A value of the reference as the solver's getters would report it:
 // GetXiResult's ResId (signed for the side) and GetSupportResult's.

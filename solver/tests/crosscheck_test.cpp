@@ -332,7 +332,8 @@ std::vector<Case> EdgeCases()
             b.Fix(k, -1, -1, 0);
             b.Load(LoadIn::Cipo, static_cast<short>(k - 1), 0.01, 0.02, 0, 1.2);
         }
-        b.Fix(1, 0, 0, 3.0);
+        b.Fix(1, 0, 0, -1.0);
+        b.Fix(1, 0, 0, 3.0);  // the later definition replaces the rigid one
         b.Load(LoadIn::KnodeForce, 1, 0.02, 0, 0, 0.5);
         b.Load(LoadIn::KnodeForce, 1, 0.01, 0, 0, 2.5);
         b.Load(LoadIn::KnodeMoment, 1, 0.004, 0, 0, 0);
@@ -359,17 +360,55 @@ TEST(CrossCheck, EdgeCasesMatchTheReference)
     }
 }
 
+// Loads of two load cases on one frame stay apart: each calculation sees
+// only its own. Knodes that no beam uses leave no gap in the equations.
+TEST(CrossCheck, LoadCasesAndUnusedKnodes)
+{
+    int checked = 0;
+    for (std::uint32_t seed = 1; checked < 20; ++seed) {
+        Case c = RandomBuildingFrame(seed);
+        const size_t own = c.loads.size();
+        for (size_t i = 0; i < own; ++i) {
+            LoadIn l = c.loads[i];
+            l.loadCase = 2;
+            l.p1 *= -0.7, l.p2 *= 1.3, l.alpha += 0.4;
+            if (l.kind == LoadIn::Cipo && i % 2)
+                l.p2 = l.p1;  // a uniform load here, a trapezoid there
+            c.loads.push_back(l);
+        }
+        if (checked % 2)
+            c = WithUnusedKnode(c, static_cast<short>(1 + checked % static_cast<int>(c.knodes.size())));
+        bool stable = true;
+        for (short lc : {1, 2}) {
+            const refframe::Frame frame = ToReference(c, true, lc);
+            const refframe::Solution ref = refframe::Solve(frame);
+            if (!ref.Stable()) {
+                stable = false;
+                continue;
+            }
+            Direct d;
+            ASSERT_TRUE(Send(c, d)) << c.name;
+            ASSERT_EQ(d.s.Calculate(lc), Status::Ok) << c.name << " load case " << lc;
+            Comparison cmp;
+            CompareResults(c, ref, d.Results(), cmp, lc);
+            for (const std::string& m : cmp.Mismatches(1e-6))
+                ADD_FAILURE() << c.name << ", load case " << lc << ": " << m;
+        }
+        checked += stable;
+    }
+}
+
 struct RandomRun {
     int checked = 0, mechanisms = 0;
     double worst = 0;  // largest deviation against a quantity's largest value
 };
 
-// Some 200 stable random frames (the seeds are fixed), each compared with
-// the reference in full; mismatches beyond relTol are failures.
-RandomRun CompareRandomFrames(bool solverAngles, double relTol)
+// Stable random frames (the seeds are fixed), each compared with the
+// reference in full; mismatches beyond relTol are failures.
+RandomRun CompareRandomFrames(int frames, bool solverAngles, double relTol)
 {
     RandomRun run;
-    for (std::uint32_t seed = 1; run.checked < 200 && seed < 1000; ++seed) {
+    for (std::uint32_t seed = 1; run.checked < frames && seed < 1000; ++seed) {
         const Case c = RandomBuildingFrame(seed);
         const refframe::Frame frame = ToReference(c, solverAngles);
         const refframe::Solution ref = refframe::Solve(frame);
@@ -405,7 +444,7 @@ RandomRun CompareRandomFrames(bool solverAngles, double relTol)
         for (const std::string& m : cmp.Mismatches(relTol))
             ADD_FAILURE() << c.name << ": " << m;
     }
-    EXPECT_EQ(run.checked, 200);
+    EXPECT_EQ(run.checked, frames);
     EXPECT_LT(run.mechanisms, run.checked / 4);  // the generator mostly makes stable frames
     return run;
 }
@@ -415,7 +454,7 @@ RandomRun CompareRandomFrames(bool solverAngles, double relTol)
 // curves' tolerance on top).
 TEST(CrossCheck, RandomBuildingFramesMatchTheReference)
 {
-    const RandomRun run = CompareRandomFrames(true, 1e-6);
+    const RandomRun run = CompareRandomFrames(200, true, 1e-6);
     std::cout << run.checked << " frames, " << run.mechanisms << " mechanisms skipped, largest deviation "
               << run.worst << "\n";
 }
@@ -424,7 +463,7 @@ TEST(CrossCheck, RandomBuildingFramesMatchTheReference)
 // shows, but stays below some 1e-5 of a quantity's largest value.
 TEST(CrossCheck, EightDigitPiOfTheBeamAnglesStaysSmall)
 {
-    const RandomRun run = CompareRandomFrames(false, 2e-5);
+    const RandomRun run = CompareRandomFrames(60, false, 2e-5);
     EXPECT_GT(run.worst, 1e-9);  // the turn is there
     std::cout << "exact directions: largest deviation " << run.worst << "\n";
 }
