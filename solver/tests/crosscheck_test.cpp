@@ -421,8 +421,13 @@ RandomRun CompareRandomFrames(int frames, bool solverAngles, double relTol)
             continue;
         }
         ++run.checked;
-        // The reference's integration along each member closes on its end B.
+        // The reference's integration along each member closes on its end B,
+        // and its reactions balance the loads (with the beams where their
+        // knodes are).
         EXPECT_LT(ref.ClosureError(), 1e-9) << c.name;
+        if (!solverAngles) {
+            EXPECT_LT(ref.EquilibriumError(), 1e-12) << c.name;
+        }
 
         Direct d;
         EXPECT_TRUE(Send(c, d)) << c.name;

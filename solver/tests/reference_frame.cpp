@@ -467,4 +467,48 @@ double Solution::ClosureError() const
     return err;
 }
 
+double Solution::EquilibriumError() const
+{
+    if (!m_stable)
+        return 0.0;
+    Real load[3] = {0, 0, 0}, react[3] = {0, 0, 0};
+    auto force = [&](Real x, Real y, Real fx, Real fy, Real m) {
+        load[0] += fx, load[1] += fy, load[2] += m + x * fy - y * fx;
+    };
+    for (size_t k = 0; k < m_frame->nodes.size(); ++k) {
+        const Node& n = m_frame->nodes[k];
+        force(n.x, n.y, n.fx, n.fy, n.m);
+        react[0] += m_reaction[k][0], react[1] += m_reaction[k][1];
+        react[2] += m_reaction[k][2] + Real(n.x) * m_reaction[k][1] - Real(n.y) * m_reaction[k][0];
+    }
+    for (size_t e = 0; e < m_members.size(); ++e) {
+        const Member& m = m_frame->members[e];
+        const Node& A = m_frame->nodes[m.a];
+        const Real L = m_members[e].L, c = m_members[e].c, s = m_members[e].s;
+        auto at = [&](Real xi, Real px, Real py, Real mz, Real w) {
+            force(A.x + xi * L * c, A.y + xi * L * s, w * (c * px - s * py), w * (s * px + c * py), w * mz);
+        };
+        for (const LineLoad& l : m.lines) {
+            if (l.xi1 <= l.xi0)
+                continue;
+            // Three Gauss points carry a linear load exactly, resultant and moment.
+            static const Real g = std::sqrt(Real(0.6));
+            const Real h = (Real(l.xi1) - l.xi0) / 2, mid = (Real(l.xi0) + l.xi1) / 2;
+            const Real pts[3] = {mid - h * g, mid, mid + h * g}, wts[3] = {Real(5) / 9, Real(8) / 9, Real(5) / 9};
+            for (int i = 0; i < 3; ++i) {
+                const Real t = (pts[i] - l.xi0) / (l.xi1 - l.xi0);
+                at(pts[i], Lerp(l.px0, l.px1, t), Lerp(l.py0, l.py1, t), 0, wts[i] * h * L);
+            }
+        }
+        for (const PointLoad& p : m.points)
+            at(p.xi, p.px, p.py, p.m, 1);
+    }
+    Real scale = 0, err = 0;
+    for (int i = 0; i < 3; ++i) {
+        scale = std::max(scale, std::fabs(load[i]));
+        err = std::max(err, std::fabs(load[i] - react[i]));
+    }
+    return static_cast<double>(err / std::max(scale, Real(1e-300)));
+}
+
 }  // namespace refframe

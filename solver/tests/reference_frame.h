@@ -92,6 +92,10 @@ public:
     // end B (displacements and end forces), relative to the frame's largest
     // displacement and end force: a check of the reference itself.
     double ClosureError() const;
+    // Largest mismatch of the reactions of all nodes against the applied
+    // loads (forces, and moments about the origin), relative to the largest
+    // total: a second check of the reference.
+    double EquilibriumError() const;
 
 private:
     friend Solution Solve(const Frame& frame);
