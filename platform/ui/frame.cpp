@@ -16,6 +16,8 @@
 
 const RECT rectDefault = {CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
 
+void AfxSetHostMenuBar(CWnd* wnd, QWidget* menuBar);
+
 CFrameWnd* AfxGetParentFrame(const CWnd* pWnd) { return pWnd ? pWnd->GetParentFrame() : nullptr; }
 
 CFrameWnd* CWnd::GetParentFrame() const
@@ -505,15 +507,12 @@ void CFrameWnd::RebuildQtMenuBar()
 {
     if (!m_pData || !m_pData->host || AfxIsHeadless())
         return;
-    QLayout* lay = m_pData->host->layout();
-    if (m_qtMenuBar) {
-        lay->removeWidget(m_qtMenuBar);
-        m_qtMenuBar->deleteLater();
-        m_qtMenuBar = nullptr;
-    }
     CMenu* bar = CMenu::FromHandle(m_hMenuBar);
-    if (!bar)
+    if (!bar) {
+        AfxSetHostMenuBar(this, nullptr);
+        m_qtMenuBar = nullptr;
         return;
+    }
     auto* mb = new QMenuBar(m_pData->host);
     HWND h = m_hWnd;
     for (UINT i = 0; i < bar->GetMenuItemCount(); ++i) {
@@ -578,7 +577,7 @@ void CFrameWnd::RebuildQtMenuBar()
         });
         (void)fill;
     }
-    static_cast<QVBoxLayout*>(lay)->insertWidget(0, mb);
+    AfxSetHostMenuBar(this, mb);
     m_qtMenuBar = mb;
 }
 

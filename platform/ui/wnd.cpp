@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <chrono>
@@ -722,21 +721,35 @@ private:
     HWND m_h;
 };
 
-// The top-level container: the frame's menu bar above the window.
+// The top-level container: the frame's menu bar above the window, which
+// fills the rest; the container's size follows the window's.
 class CHostWidget : public QWidget {
 public:
-    explicit CHostWidget(HWND h) : m_h(h)
+    explicit CHostWidget(HWND h) : m_h(h) {}
+    QWidget* inner = nullptr;
+    QWidget* menuBar = nullptr;
+    int barHeight() const { return menuBar ? menuBar->sizeHint().height() : 0; }
+    void setClientSize(int w, int h)
     {
-        auto* lay = new QVBoxLayout(this);
-        lay->setContentsMargins(0, 0, 0, 0);
-        lay->setSpacing(0);
+        resize(std::max(1, w), std::max(1, h) + barHeight());
+        relayout();
+    }
+    void relayout()
+    {
+        int mb = barHeight();
+        if (menuBar)
+            menuBar->setGeometry(0, 0, width(), mb);
+        if (inner && inner->geometry() != QRect(0, mb, width(), height() - mb))
+            inner->setGeometry(0, mb, width(), std::max(1, height() - mb));
     }
 
 protected:
+    void resizeEvent(QResizeEvent*) override { relayout(); }
     void closeEvent(QCloseEvent* e) override
     {
         e->ignore();
-        ::PostMessage(m_h, WM_CLOSE, 0, 0);
+        if (!AfxIsHeadless())
+            ::PostMessage(m_h, WM_CLOSE, 0, 0);
     }
 
 private:
@@ -918,21 +931,24 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
         auto* host = new CHostWidget(d->h);
         d->host = host;
         w = CreateNativeWidget(host);
-        host->layout()->addWidget(w);
+        host->inner = w;
         host->setWindowTitle(QString::fromUtf8(d->text.GetString()));
         host->move(d->rect.left, d->rect.top);
-        host->resize(std::max(1, cs.cx), std::max(1, cs.cy));
+        host->setClientSize(cs.cx, cs.cy);
     } else {
         w = CreateNativeWidget(parentWidget);
     }
     d->widget = w;
     if (w) {
         w->setProperty("tramelo_hwnd", QVariant::fromValue<qulonglong>(reinterpret_cast<qulonglong>(d->h)));
+        if (child && d->kind == "COMBOBOX") {
+            // A combo box's height in a template includes its drop-down list.
+            int h = std::max(1, w->sizeHint().height());
+            d->rect.bottom = d->rect.top + h;
+            cs.cy = h;
+        }
         if (child)
             w->setGeometry(d->rect.left, d->rect.top, cs.cx, cs.cy);
-        else
-            w->setFixedSize(QSize(std::max(1, cs.cx), std::max(1, cs.cy))), w->setMinimumSize(0, 0),
-                w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         w->setEnabled(!(style & WS_DISABLED));
     }
     if (d->kind.IsEmpty()) {
@@ -1410,14 +1426,10 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags)
         r.right = r.left + std::max(0, cx), r.bottom = r.top + std::max(0, cy);
     bool sized = r.Width() != d->rect.Width() || r.Height() != d->rect.Height();
     d->rect = r;
-    if (d->host) {
-        d->host->move(r.left, r.top);
-        if (sized && d->widget) {
-            d->widget->setFixedSize(std::max(1, r.Width()), std::max(1, r.Height()));
-            d->widget->setMinimumSize(0, 0);
-            d->widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-            d->host->adjustSize();
-        }
+    if (auto* host = static_cast<CHostWidget*>(d->host.data())) {
+        host->move(r.left, r.top - host->barHeight());
+        if (sized)
+            host->setClientSize(r.Width(), r.Height());
     } else if (d->widget && d->widget->geometry() != QRect(r.left, r.top, r.Width(), r.Height())) {
         d->widget->setGeometry(r.left, r.top, r.Width(), r.Height());
     }
@@ -1951,6 +1963,23 @@ CPaintDC::~CPaintDC()
 }
 
 void CWnd::DrawMenuBar() {}
+
+void AfxSetHostMenuBar(CWnd* wnd, QWidget* menuBar)
+{
+    WndData* d = wnd ? wnd->m_pData : nullptr;
+    auto* host = d ? static_cast<CHostWidget*>(d->host.data()) : nullptr;
+    if (!host)
+        return;
+    if (host->menuBar && host->menuBar != menuBar)
+        host->menuBar->deleteLater();
+    host->menuBar = menuBar;
+    if (menuBar) {
+        menuBar->setParent(host);
+        menuBar->show();
+    }
+    // The window keeps its size; the container grows by the bar.
+    host->setClientSize(d->rect.Width(), d->rect.Height());
+}
 
 void AfxStampLastPosted(POINT pt)
 {
