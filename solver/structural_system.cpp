@@ -217,7 +217,7 @@ Status StructuralSystem::SetKnodeLoad(short nr, short loadCase, short forceId, d
 
 Status StructuralSystem::Calculate(short loadCase) { return m_model->Calculate(loadCase); }
 
-Status StructuralSystem::GetMinMaxResult(short nr, short, short id, short spec, double* result)
+Status StructuralSystem::GetMinMaxResult(short nr, short, short id, short minimum, double* result)
 {
     if (!result)
         return Status::InvalidArg;
@@ -234,7 +234,7 @@ Status StructuralSystem::GetMinMaxResult(short nr, short, short id, short spec, 
     }
     WkXY* curve = beam->Curve(kCurveOf[id]);
     double x = 0.0, y = 0.0;
-    if (spec == 0)
+    if (minimum == 0)
         curve->Max(x, y, -DBL_MAX, DBL_MAX);
     else
         curve->Min(x, y, -DBL_MAX, DBL_MAX);

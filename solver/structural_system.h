@@ -26,7 +26,7 @@ public:
     Status SetBeamLoadTri(short beam, short loadCase, double P, double a, double alpha);
     Status SetKnodeLoad(short knode, short loadCase, short forceId, double F, double A);
     Status Calculate(short loadCase);
-    Status GetMinMaxResult(short beam, short loadCase, short id, short spec, double* result);
+    Status GetMinMaxResult(short beam, short loadCase, short id, short minimum, double* result);
     Status GetXiResult(short beam, short loadCase, double xi, short resId, double* result);
     Status ResetSystem();
     Status GetSupportResult(short knode, short loadCase, short resId, double* result);

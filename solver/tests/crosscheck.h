@@ -129,7 +129,7 @@ struct Reader {
     std::function<short(short beam, short resId)> count;
     std::function<double(short beam, short resId, short index)> x, y;
     std::function<double(short beam, double xi, short resId)> xi;
-    std::function<double(short beam, short id, short spec)> extreme;
+    std::function<double(short beam, short id, short minimum)> extreme;
     std::function<double(short knode, short resId)> support;
 };
 

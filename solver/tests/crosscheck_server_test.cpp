@@ -102,7 +102,7 @@ public:
         r.x = [this, lc](short b, short id, short i) { return Get<double>(16, VT_R8, i2x4, b, lc, id, i); };
         r.y = [this, lc](short b, short id, short i) { return Get<double>(17, VT_R8, i2x4, b, lc, id, i); };
         r.xi = [this, lc](short b, double xi, short id) { return Get<double>(12, VT_R8, xiParms, b, lc, xi, id); };
-        r.extreme = [this, lc](short b, short id, short spec) { return Get<double>(11, VT_R8, i2x4, b, lc, id, spec); };
+        r.extreme = [this, lc](short b, short id, short minimum) { return Get<double>(11, VT_R8, i2x4, b, lc, id, minimum); };
         r.support = [this, lc](short k, short id) { return Get<double>(14, VT_R8, i2x3, k, lc, id); };
         return r;
     }

@@ -69,9 +69,9 @@ struct Direct {
             EXPECT_EQ(s.GetXiResult(b, 1, xi, id, &v), Status::Ok);
             return v;
         };
-        r.extreme = [this](short b, short id, short spec) {
+        r.extreme = [this](short b, short id, short minimum) {
             double v = 0;
-            EXPECT_EQ(s.GetMinMaxResult(b, 1, id, spec, &v), Status::Ok);
+            EXPECT_EQ(s.GetMinMaxResult(b, 1, id, minimum, &v), Status::Ok);
             return v;
         };
         r.support = [this](short k, short id) {

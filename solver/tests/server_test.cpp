@@ -102,11 +102,11 @@ public:
     }
     void Calculate(short lc) { static const BYTE parms[] = VTS_I2;
  InvokeHelper(10, DISPATCH_METHOD, VT_EMPTY, nullptr, parms, lc); }
-    double GetMinMaxResult(short nr, short lc, short id, short spec)
+    double GetMinMaxResult(short nr, short lc, short id, short minimum)
     {
         double v = 0;
         static const BYTE parms[] = VTS_I2 VTS_I2 VTS_I2 VTS_I2;
-        InvokeHelper(11, DISPATCH_METHOD, VT_R8, &v, parms, nr, lc, id, spec);
+        InvokeHelper(11, DISPATCH_METHOD, VT_R8, &v, parms, nr, lc, id, minimum);
         return v;
     }
     double GetXiResult(short nr, short lc, double xi, short id)
