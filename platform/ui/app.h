@@ -113,6 +113,8 @@ protected:
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
+// The main window where no application object names one (tools, tests).
+void AfxSetMainWndFallback(CWnd* pWnd);
 LPCTSTR AfxGetAppName();
 // Walks from the message's window up to its top-level window (PreTranslateMessage of each).
 BOOL AfxWalkPreTranslateTree(HWND hWndStop, MSG* pMsg);

@@ -3,6 +3,7 @@
 // Windows, the queue and the loops' building blocks.
 #include "ui/wnd.h"
 #include "ui/controls.h"
+#include "ui/frame.h"
 #include "ui/menu.h"
 #include "ui/wndimpl.h"
 
@@ -606,6 +607,18 @@ UINT mkFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m)
 
 class CWndWidget : public QWidget {
 public:
+    // A click into an inactive MDI child makes it the active one.
+    void activateChildFrame()
+    {
+        if (AfxIsHeadless())
+            return;
+        for (CWnd* w = CWnd::FromHandle(m_h); w; w = w->GetStyle() & WS_CHILD ? w->GetParent() : nullptr)
+            if (auto* child = dynamic_cast<CMDIChildWnd*>(w)) {
+                if (CMDIFrameWnd* f = child->GetMDIFrame(); f && f->MDIGetActive() != child)
+                    child->MDIActivate();
+                return;
+            }
+    }
     CWndWidget(HWND h, QWidget* parent) : QWidget(parent), m_h(h)
     {
         setMouseTracking(true);
@@ -649,6 +662,7 @@ protected:
     }
     void mousePressEvent(QMouseEvent* e) override
     {
+        activateChildFrame();
         if (e->button() == Qt::LeftButton) postMouse(WM_LBUTTONDOWN, e);
         else if (e->button() == Qt::RightButton) postMouse(WM_RBUTTONDOWN, e);
         else if (e->button() == Qt::MiddleButton) postMouse(WM_MBUTTONDOWN, e);
