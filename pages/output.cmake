@@ -1,0 +1,4 @@
+# Output objects, pages and their layouts.
+list(APPEND PAGES_SOURCES outputobject.cpp updatekey.cpp)
+list(APPEND PAGES_TESTS tests/output_object_test.cpp)
+list(APPEND PAGES_LIBS gdi qvbas)
