@@ -1154,9 +1154,9 @@ void CHtmlView::Navigate2(LPCTSTR lpszURL, DWORD, LPCTSTR)
         path = QUrl(path).toLocalFile();
     else if (path.contains("://"))
         return; // no remote places
-    auto* b = reinterpret_cast<CTextBrowser*>(this);
-    if (b->Navigate(path.toUtf8().constData(), anchor.IsEmpty() ? nullptr : anchor.GetString()))
-        m_location = b->GetLocation();
+    CTextBrowser& b = Browser();
+    if (b.Navigate(path.toUtf8().constData(), anchor.IsEmpty() ? nullptr : anchor.GetString()))
+        m_location = b.GetLocation();
 }
 
 BOOL CHtmlView::LoadFromResource(UINT nRes)
@@ -1171,8 +1171,8 @@ BOOL CHtmlView::LoadFromResource(UINT nRes)
 
 void CHtmlView::LoadHtml(LPCTSTR html)
 {
-    reinterpret_cast<CTextBrowser*>(this)->SetHtml(html);
+    Browser().SetHtml(html);
     m_location.Empty();
 }
 
-CString CHtmlView::GetSource() const { return reinterpret_cast<const CTextBrowser*>(this)->GetHtml(); }
+CString CHtmlView::GetSource() const { return Browser().GetHtml(); }

@@ -110,10 +110,19 @@ public:
 class CTreeView : public CView {
     DECLARE_DYNCREATE(CTreeView)
 public:
-    CTreeCtrl& GetTreeCtrl() const { return *reinterpret_cast<CTreeCtrl*>(const_cast<CTreeView*>(this)); }
+    ~CTreeView() override { m_tree.m_hWnd = nullptr, m_tree.m_pData = nullptr; }
+    // The view's own window seen as a tree control.
+    CTreeCtrl& GetTreeCtrl() const
+    {
+        m_tree.m_hWnd = m_hWnd, m_tree.m_pData = m_pData;
+        return m_tree;
+    }
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnDraw(CDC*) override {}
     void OnPaint() override { Default(); }
+
+private:
+    mutable CTreeCtrl m_tree;
 };
 
 // ---- list control
@@ -181,10 +190,19 @@ public:
 class CListView : public CView {
     DECLARE_DYNCREATE(CListView)
 public:
-    CListCtrl& GetListCtrl() const { return *reinterpret_cast<CListCtrl*>(const_cast<CListView*>(this)); }
+    ~CListView() override { m_list.m_hWnd = nullptr, m_list.m_pData = nullptr; }
+    // The view's own window seen as a list control.
+    CListCtrl& GetListCtrl() const
+    {
+        m_list.m_hWnd = m_hWnd, m_list.m_pData = m_pData;
+        return m_list;
+    }
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnDraw(CDC*) override {}
     void OnPaint() override { Default(); }
+
+private:
+    mutable CListCtrl m_list;
 };
 
 // ---- tab control
@@ -266,6 +284,7 @@ private:
 class CHtmlView : public CView {
     DECLARE_DYNCREATE(CHtmlView)
 public:
+    ~CHtmlView() override { m_browser.m_hWnd = nullptr, m_browser.m_pData = nullptr; }
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnDraw(CDC*) override {}
     void OnPaint() override { Default(); }
@@ -277,5 +296,13 @@ public:
     CString GetSource() const;
 
 protected:
+    CTextBrowser& Browser() const
+    {
+        m_browser.m_hWnd = m_hWnd, m_browser.m_pData = m_pData;
+        return m_browser;
+    }
     CString m_location;
+
+private:
+    mutable CTextBrowser m_browser;
 };

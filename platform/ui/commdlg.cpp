@@ -3,11 +3,13 @@
 #include "ui/script.h"
 
 #include <QColorDialog>
+#include <QFontDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -245,5 +247,66 @@ INT_PTR CColorDialog::DoModal()
     if (!c.isValid())
         return IDCANCEL;
     m_color = RGB(c.red(), c.green(), c.blue());
+    return IDOK;
+}
+
+// ---- font dialog
+
+IMPLEMENT_DYNAMIC(CFontDialog, CCommonDialog)
+
+CFontDialog::CFontDialog(LOGFONT* lplfInitial, DWORD dwFlags, CDC*, CWnd* pParentWnd) : CCommonDialog(pParentWnd)
+{
+    std::memset(&m_lf, 0, sizeof m_lf);
+    m_lf.lfHeight = -13;
+    m_lf.lfWeight = 400;
+    std::strncpy(m_lf.lfFaceName, "Arial", sizeof m_lf.lfFaceName - 1);
+    if (lplfInitial) {
+        m_lf = *lplfInitial;
+        m_lf.lfFaceName[sizeof m_lf.lfFaceName - 1] = '\0';
+    }
+    m_cf.Flags = dwFlags;
+    m_cf.lpLogFont = lplfInitial;
+}
+
+int CFontDialog::GetSize() const
+{
+    // Pixels at 96 dpi to tenths of a point.
+    return (std::abs(static_cast<int>(m_lf.lfHeight)) * 720 + 48) / 96;
+}
+
+INT_PTR CFontDialog::DoModal()
+{
+    CModalScope modal;
+    LOGFONT chosen = m_lf;
+    if (AfxIsHeadless()) {
+        CModalAnswer a = AfxScript().Take(CModalAnswer::FontDialog, CString("Schriftdialog ") + m_lf.lfFaceName);
+        if (a.result != IDOK)
+            return IDCANCEL;
+        chosen.lfHeight = a.fontHeight;
+        if (!a.path.IsEmpty()) {
+            std::memset(chosen.lfFaceName, 0, sizeof chosen.lfFaceName);
+            std::strncpy(chosen.lfFaceName, a.path.GetString(), sizeof chosen.lfFaceName - 1);
+        }
+    } else {
+        AfxEnsureQtApp();
+        QFont init(QString::fromUtf8(m_lf.lfFaceName));
+        init.setPixelSize(std::max(1, std::abs(static_cast<int>(m_lf.lfHeight))));
+        init.setWeight(m_lf.lfWeight >= 600 ? QFont::Bold : QFont::Normal);
+        init.setItalic(m_lf.lfItalic != 0);
+        bool ok = false;
+        QFont f = QFontDialog::getFont(&ok, init, m_pParentWnd ? m_pParentWnd->GetQWidget() : nullptr);
+        if (!ok)
+            return IDCANCEL;
+        int px = f.pixelSize() > 0 ? f.pixelSize() : static_cast<int>(f.pointSizeF() * 96.0 / 72.0 + 0.5);
+        chosen.lfHeight = -px;
+        chosen.lfWeight = f.bold() ? 700 : 400;
+        chosen.lfItalic = f.italic() ? 1 : 0;
+        std::memset(chosen.lfFaceName, 0, sizeof chosen.lfFaceName);
+        std::strncpy(chosen.lfFaceName, f.family().toUtf8().constData(), sizeof chosen.lfFaceName - 1);
+    }
+    m_lf = chosen;
+    if (m_cf.lpLogFont)
+        *m_cf.lpLogFont = m_lf;
+    m_cf.iPointSize = GetSize();
     return IDOK;
 }

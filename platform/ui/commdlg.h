@@ -71,6 +71,31 @@ protected:
     CString m_path;
 };
 
+constexpr DWORD CF_SCREENFONTS = 0x1, CF_PRINTERFONTS = 0x2, CF_INITTOLOGFONTSTRUCT = 0x40, CF_EFFECTS = 0x100;
+struct CHOOSEFONT {
+    DWORD Flags = 0;
+    LOGFONT* lpLogFont = nullptr;
+    int iPointSize = 0;
+};
+
+class CFontDialog : public CCommonDialog {
+    DECLARE_DYNAMIC(CFontDialog)
+public:
+    explicit CFontDialog(LOGFONT* lplfInitial = nullptr, DWORD dwFlags = CF_EFFECTS | CF_SCREENFONTS,
+                         CDC* pdcPrinter = nullptr, CWnd* pParentWnd = nullptr);
+    // On IDOK the chosen font is in m_lf (and in the caller's record given to the constructor).
+    virtual INT_PTR DoModal();
+    void GetCurrentFont(LPLOGFONT lplf) const { *lplf = m_lf; }
+    CString GetFaceName() const { return CString(m_lf.lfFaceName); }
+    // Tenths of a point at the screen's resolution.
+    int GetSize() const;
+    int GetWeight() const { return m_lf.lfWeight; }
+    BOOL IsItalic() const { return m_lf.lfItalic; }
+
+    CHOOSEFONT m_cf;
+    LOGFONT m_lf;
+};
+
 class CColorDialog : public CCommonDialog {
     DECLARE_DYNAMIC(CColorDialog)
 public:

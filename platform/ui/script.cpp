@@ -85,6 +85,17 @@ CModalAnswer& CUiScript::PopupMenu(UINT command)
     return m_answers.back();
 }
 
+CModalAnswer& CUiScript::FontDialog(int height, const char* face, bool ok)
+{
+    CModalAnswer a;
+    a.kind = CModalAnswer::FontDialog;
+    a.result = ok ? IDOK : IDCANCEL;
+    a.fontHeight = height;
+    a.path = face ? face : "";
+    m_answers.push_back(std::move(a));
+    return m_answers.back();
+}
+
 static const char* kindName(CModalAnswer::Kind k)
 {
     switch (k) {
@@ -93,6 +104,7 @@ static const char* kindName(CModalAnswer::Kind k)
     case CModalAnswer::FileDialog: return "Dateidialog";
     case CModalAnswer::ColorDialog: return "Farbdialog";
     case CModalAnswer::PopupMenu: return "Kontextmenü";
+    case CModalAnswer::FontDialog: return "Schriftdialog";
     }
     return "?";
 }

@@ -21,13 +21,14 @@ struct CScriptStep {
 };
 
 struct CModalAnswer {
-    enum Kind { Dialog, MessageBox, FileDialog, ColorDialog, PopupMenu } kind = Dialog;
+    enum Kind { Dialog, MessageBox, FileDialog, ColorDialog, PopupMenu, FontDialog } kind = Dialog;
     UINT templateId = 0;        // dialogs: 0 accepts any
     std::vector<CScriptStep> steps;
     int result = IDOK;          // message boxes: the button; file/colour: IDOK or IDCANCEL
     CString path;               // file dialogs
     COLORREF color = 0;         // colour dialogs
     UINT command = 0;           // popup menus (0: dismissed)
+    int fontHeight = 0;         // font dialogs: the chosen lfHeight (face name in path)
 
     // Dialog steps, run in order once the dialog is up (after OnInitDialog).
     CModalAnswer& Text(int id, const char* text);
@@ -46,6 +47,8 @@ public:
     CModalAnswer& FileDialog(const char* path); // nullptr: cancelled
     CModalAnswer& ColorDialog(COLORREF color, bool ok = true);
     CModalAnswer& PopupMenu(UINT command);
+    // The chosen height (lfHeight) and face; nullptr face keeps the old one.
+    CModalAnswer& FontDialog(int height, const char* face = nullptr, bool ok = true);
 
     // The next answer of that kind; fails the run when there is none or the
     // next one is of another kind. what names the modal in the message.

@@ -5,6 +5,7 @@
 #include "ui/dialog.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -294,6 +295,19 @@ TEST_F(DialogTest, FileDialogFiltersExtensionsAndOverwritePrompt)
     AfxScript().FileDialog((dir / "fehlt.bmp").string().c_str());
     EXPECT_THROW(open.DoModal(), CUiTestFailure);
     std::filesystem::remove_all(dir);
+
+    LOGFONT lf{};
+    lf.lfHeight = -20;
+    std::strcpy(lf.lfFaceName, "Arial");
+    CFontDialog font(&lf);
+    AfxScript().FontDialog(-32);
+    EXPECT_EQ(font.DoModal(), IDOK);
+    EXPECT_EQ(lf.lfHeight, -32) << "the caller's record gets the choice";
+    EXPECT_EQ(font.GetFaceName(), "Arial");
+    EXPECT_EQ(font.GetSize(), 240);
+    AfxScript().FontDialog(-10, nullptr, false);
+    EXPECT_EQ(font.DoModal(), IDCANCEL);
+    EXPECT_EQ(lf.lfHeight, -32);
 
     CColorDialog color(RGB(0, 0, 0));
     AfxScript().ColorDialog(RGB(10, 20, 30));
