@@ -19,3 +19,12 @@ list(APPEND MODEL_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/core_system_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/core_component_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/core_image_test.cpp)
+# The calculation driver; its tests run the real solver server.
+list(APPEND MODEL_SOURCES ${CMAKE_CURRENT_LIST_DIR}/wgvcalc.cpp)
+list(APPEND MODEL_LIBS com)
+list(APPEND MODEL_TESTS ${CMAKE_CURRENT_LIST_DIR}/tests/driver_calc_test.cpp)
+if(TARGET quadrion)
+  cmake_language(DEFER CALL add_dependencies model_tests quadrion)
+  cmake_language(DEFER CALL target_compile_definitions model_tests PRIVATE
+    "QUADRION_LIBRARY=\"$<TARGET_FILE:quadrion>\"")
+endif()

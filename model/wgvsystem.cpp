@@ -79,12 +79,7 @@ int CWgvSystem::CalcSystem(int)
     return 1;
 }
 
-int CWgvSystem::Calc(CWgvLoadCase*)
-{
-    // The driver that talks to a solver component overrides this.
-    WgvMessage("Calc: no internal solver");
-    return 0;
-}
+// Calc, the calculation driver, is in wgvcalc.cpp.
 
 int CWgvSystem::Draw(COutputModel* model, UINT id)
 {

@@ -1,0 +1,411 @@
+#include "model/wgvcalc.h"
+
+#include "model/charts.h"
+#include "model/loadcase.h"
+#include "model/systemverlauf.h"
+#include "model/wgvbalken.h"
+#include "model/wgvdof.h"
+#include "model/wgvsystem.h"
+#include "model/wgvverlauf.h"
+#include "model/wgvvertex.h"
+
+#include <cstdarg>
+#include <memory>
+#include <new>
+
+// ---------------------------------------------------------------- solver driver
+
+BOOL CSolverDriver::Create(const CString& progId)
+{
+    ReleaseDispatch();
+    if (progId.IsEmpty())
+        return FALSE;
+    return CreateDispatch(progId.GetString());
+}
+
+void CSolverDriver::Call(DISPID id, short number, VARTYPE vtRet, void* ret, const BYTE* params, ...)
+{
+    SCODE sc = S_OK;
+    va_list args;
+    va_start(args, params);
+    try {
+        InvokeHelperV(id, DISPATCH_METHOD, vtRet, ret, params, args);
+    } catch (COleDispatchException* e) {
+        sc = e->m_scError ? e->m_scError : DISP_E_EXCEPTION;
+        e->Delete();
+    } catch (CException* e) {
+        sc = COleException::Process(e);
+        e->Delete();
+    } catch (const std::bad_alloc&) {
+        sc = E_OUTOFMEMORY;
+    }
+    va_end(args);
+    if (FAILED(sc))
+        throw CSolverCallError{id, number, sc};
+}
+
+short CSolverDriver::CreateKnode(double x, double y)
+{
+    static const BYTE parms[] = VTS_R8 VTS_R8;
+    short n = 0;
+    Call(1, 0, VT_I2, &n, parms, x, y);
+    return n;
+}
+
+short CSolverDriver::CreateBeam(short nrA, short hingeA, short nrB, short hingeB)
+{
+    static const BYTE parms[] = VTS_I2 VTS_I2 VTS_I2 VTS_I2;
+    short n = 0;
+    Call(2, nrA, VT_I2, &n, parms, nrA, hingeA, nrB, hingeB);
+    return n;
+}
+
+void CSolverDriver::DefineMaterial(short nr, double E, double alphaT)
+{
+    static const BYTE parms[] = VTS_I2 VTS_R8 VTS_R8;
+    Call(3, nr, VT_EMPTY, nullptr, parms, nr, E, alphaT);
+}
+
+void CSolverDriver::DefineCrossSection(short nr, double A, double Iy, double Iz)
+{
+    static const BYTE parms[] = VTS_I2 VTS_R8 VTS_R8 VTS_R8;
+    Call(4, nr, VT_EMPTY, nullptr, parms, nr, A, Iy, Iz);
+}
+
+void CSolverDriver::DefineFix(short nr, short fixId, double C)
+{
+    static const BYTE parms[] = VTS_I2 VTS_I2 VTS_R8;
+    Call(5, nr, VT_EMPTY, nullptr, parms, nr, fixId, C);
+}
+
+void CSolverDriver::SetBeamLoadCipo(short beam, short lc, double p1, double p2, double alpha)
+{
+    static const BYTE parms[] = VTS_I2 VTS_I2 VTS_R8 VTS_R8 VTS_R8;
+    Call(6, beam, VT_EMPTY, nullptr, parms, beam, lc, p1, p2, alpha);
+}
+
+void CSolverDriver::SetBeamLoadSingle(short beam, short lc, short forceId, double P, double a, double alpha)
+{
+    static const BYTE parms[] = VTS_I2 VTS_I2 VTS_I2 VTS_R8 VTS_R8 VTS_R8;
+    Call(7, beam, VT_EMPTY, nullptr, parms, beam, lc, forceId, P, a, alpha);
+}
+
+void CSolverDriver::SetBeamLoadTri(short beam, short lc, double P, double a, double alpha)
+{
+    static const BYTE parms[] = VTS_I2 VTS_I2 VTS_R8 VTS_R8 VTS_R8;
+    Call(8, beam, VT_EMPTY, nullptr, parms, beam, lc, P, a, alpha);
+}
+
+void CSolverDriver::SetKnodeLoad(short knode, short lc, short forceId, double F, double A)
+{
+    static const BYTE parms[] = VTS_I2 VTS_I2 VTS_I2 VTS_R8 VTS_R8;
+    Call(9, knode, VT_EMPTY, nullptr, parms, knode, lc, forceId, F, A);
+}
+
+void CSolverDriver::Calculate(short lc)
+{
+    static const BYTE parms[] = VTS_I2;
+    Call(10, 0, VT_EMPTY, nullptr, parms, lc);
+}
+
+double CSolverDriver::GetMinMaxResult(short beam, short lc, short id, short which)
+{
+    static const BYTE parms[] = VTS_I2 VTS_I2 VTS_I2 VTS_I2;
+    double v = 0.0;
+    Call(11, beam, VT_R8, &v, parms, beam, lc, id, which);
+    return v;
+}
+
+double CSolverDriver::GetXiResult(short beam, short lc, double xi, short resId)
+{
+    static const BYTE parms[] = VTS_I2 VTS_I2 VTS_R8 VTS_I2;
+    double v = 0.0;
+    Call(12, beam, VT_R8, &v, parms, beam, lc, xi, resId);
+    return v;
+}
+
+void CSolverDriver::ResetSystem()
+{
+    static const BYTE parms[] = VTS_NONE;
+    Call(13, 0, VT_EMPTY, nullptr, parms);
+}
+
+double CSolverDriver::GetSupportResult(short knode, short lc, short resId)
+{
+    static const BYTE parms[] = VTS_I2 VTS_I2 VTS_I2;
+    double v = 0.0;
+    Call(14, knode, VT_R8, &v, parms, knode, lc, resId);
+    return v;
+}
+
+short CSolverDriver::NumResult(short beam, short lc, short resId)
+{
+    static const BYTE parms[] = VTS_I2 VTS_I2 VTS_I2;
+    short n = 0;
+    Call(15, beam, VT_I2, &n, parms, beam, lc, resId);
+    return n;
+}
+
+double CSolverDriver::GetResultX(short beam, short lc, short resId, short index)
+{
+    static const BYTE parms[] = VTS_I2 VTS_I2 VTS_I2 VTS_I2;
+    double v = 0.0;
+    Call(16, beam, VT_R8, &v, parms, beam, lc, resId, index);
+    return v;
+}
+
+double CSolverDriver::GetResultY(short beam, short lc, short resId, short index)
+{
+    static const BYTE parms[] = VTS_I2 VTS_I2 VTS_I2 VTS_I2;
+    double v = 0.0;
+    Call(17, beam, VT_R8, &v, parms, beam, lc, resId, index);
+    return v;
+}
+
+void CSolverDriver::SetN(short beam, short lc, double n)
+{
+    static const BYTE parms[] = VTS_I2 VTS_I2 VTS_R8;
+    Call(18, beam, VT_EMPTY, nullptr, parms, beam, lc, n);
+}
+
+// ---------------------------------------------------------------- the road
+
+namespace {
+
+constexpr short kLoadCase = 1;
+
+// What the road was sending when a call failed, for the message.
+struct Progress {
+    const CWgvBalken* beam = nullptr;
+    const CWgvVertex* node = nullptr;
+};
+
+bool Sendable(const CWgvBalken* beam)
+{
+    return beam->IsActive() && beam->GetStartVertex() && beam->GetEndVertex();
+}
+
+bool HasActiveSupport(const CWgvVertex* node)
+{
+    return node->IsActive() && node->GetSupport() && node->GetSupport()->IsActive();
+}
+
+template <class T, class List>
+const T* BySolverIndex(List& list, short index)
+{
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        const T* object = list.GetNext(pos);
+        if (object->IsActive() && object->GetSolverIndex() == index)
+            return object;
+    }
+    return nullptr;
+}
+
+CString FailureText(CWgvSystem& system, const CSolverCallError& e, const Progress& at)
+{
+    CString text;
+    switch (e.dispid) {
+    case 10:
+        if (e.sc == WGV_E_KINEMATIC)
+            return "Das System ist kinematisch und kann nicht berechnet werden.";
+        break;
+    case 1:
+        if (at.node)
+            text.Format("Der Knoten %d wird vom Rechenkern nicht angenommen.", at.node->GetNumber());
+        break;
+    case 2:
+    case 3:
+    case 4:
+    case 18:
+        if (at.beam)
+            text.Format("Der Stab %d wird vom Rechenkern nicht angenommen und kann nicht berechnet werden.",
+                        at.beam->GetNumber());
+        break;
+    case 5:
+        if (at.node)
+            text.Format("Das Auflager am Knoten %d wird vom Rechenkern nicht angenommen.", at.node->GetNumber());
+        break;
+    case 6:
+    case 7:
+    case 8:
+        if (const CWgvBalken* beam = BySolverIndex<CWgvBalken>(system.GetBeamList(), e.number))
+            text.Format("Eine Last auf Stab %d wird vom Rechenkern nicht angenommen.", beam->GetNumber());
+        else
+            text = "Eine Stablast wird vom Rechenkern nicht angenommen.";
+        break;
+    case 9:
+        if (const CWgvVertex* node = BySolverIndex<CWgvVertex>(system.GetNodeList(), e.number))
+            text.Format("Eine Last am Knoten %d wird vom Rechenkern nicht angenommen.", node->GetNumber());
+        else
+            text = "Eine Knotenlast wird vom Rechenkern nicht angenommen.";
+        break;
+    default: break;
+    }
+    if (text.IsEmpty())
+        text.Format("Die Berechnung ist fehlgeschlagen (Fehler 0x%08X).", static_cast<unsigned>(e.sc));
+    return text;
+}
+
+void SendFrame(CWgvSystem& system, IStructuralSystem& solver, Progress& at)
+{
+    auto& nodes = system.GetNodeList();
+    auto& beams = system.GetBeamList();
+    for (POSITION pos = nodes.GetHeadPosition(); pos;) {
+        CWgvVertex* node = nodes.GetNext(pos);
+        if (!system.IsNodeInUse(node))
+            continue;
+        at.node = node;
+        node->SetSolverIndex(solver.CreateKnode(node->GetX(), node->GetY()));
+    }
+    at.node = nullptr;
+    for (POSITION pos = beams.GetHeadPosition(); pos;) {
+        CWgvBalken* beam = beams.GetNext(pos);
+        if (!Sendable(beam))
+            continue;
+        at.beam = beam;
+        beam->SetSolverIndex(solver.CreateBeam(beam->GetStartVertex()->GetSolverIndex(), beam->HasHingeA() ? 1 : 0,
+                                               beam->GetEndVertex()->GetSolverIndex(), beam->HasHingeB() ? 1 : 0));
+    }
+    for (POSITION pos = beams.GetHeadPosition(); pos;) {
+        CWgvBalken* beam = beams.GetNext(pos);
+        if (!Sendable(beam))
+            continue;
+        at.beam = beam;
+        solver.DefineMaterial(beam->GetSolverIndex(), beam->GetE(), beam->GetAlphaT());
+    }
+    for (POSITION pos = beams.GetHeadPosition(); pos;) {
+        CWgvBalken* beam = beams.GetNext(pos);
+        if (!Sendable(beam))
+            continue;
+        at.beam = beam;
+        const short index = beam->GetSolverIndex();
+        // cm² and cm⁴ to m² and m⁴.
+        solver.DefineCrossSection(index, beam->GetA() * 0.0001, beam->GetIy() * 1e-8, beam->GetIz() * 1e-8);
+        // First-order analysis: no axial force in the stiffness, as the
+        // results are shown.
+        solver.SetN(index, kLoadCase, 0.0);
+    }
+    at.beam = nullptr;
+    for (POSITION pos = nodes.GetHeadPosition(); pos;) {
+        CWgvVertex* node = nodes.GetNext(pos);
+        if (!HasActiveSupport(node))
+            continue;
+        at.node = node;
+        const CWgvDof* support = node->GetSupport();
+        const short index = node->GetSolverIndex();
+        if (support->GetC1() != 0.0)
+            solver.DefineFix(index, 1, support->GetC1());
+        if (support->GetC2() != 0.0)
+            solver.DefineFix(index, 2, support->GetC2());
+        if (support->GetC6() != 0.0)
+            solver.DefineFix(index, 6, support->GetC6());
+    }
+    at.node = nullptr;
+}
+
+void ReadBeamCurves(CWgvSystem& system, CWgvLoadCase& loadCase, IStructuralSystem& solver, short lc,
+                    const char* name, bool deformedShape)
+{
+    CWgvSystemVerlauf* setting = system.FindResultType(name);
+    auto* chart = dynamic_cast<CWgvBeamChart*>(system.GetChart(&loadCase, name, TRUE));
+    if (!chart)
+        return;
+    chart->Clear();
+    auto& beams = system.GetBeamList();
+    for (POSITION pos = beams.GetHeadPosition(); pos;) {
+        CWgvBalken* beam = beams.GetNext(pos);
+        if (!Sendable(beam))
+            continue;
+        std::unique_ptr<CWgvVerlauf> curve(deformedShape ? new CWgvVerlauf2(beam) : new CWgvVerlauf(beam));
+        curve->LoadFromSolver(&solver, lc, setting);
+        chart->AddCurve(curve.release(), beam);
+    }
+}
+
+void ReadReactions(CWgvSystem& system, CWgvLoadCase& loadCase, IStructuralSystem& solver, short lc)
+{
+    auto* chart = dynamic_cast<CWgvKnodeChart*>(system.GetChart(&loadCase, "A", FALSE));
+    if (!chart)
+        return;
+    chart->Clear();
+    auto& nodes = system.GetNodeList();
+    for (POSITION pos = nodes.GetHeadPosition(); pos;) {
+        CWgvVertex* node = nodes.GetNext(pos);
+        if (!HasActiveSupport(node))
+            continue;
+        const short index = node->GetSolverIndex();
+        const double h = solver.GetSupportResult(index, lc, 0);
+        const double v = solver.GetSupportResult(index, lc, 1);
+        const double m = solver.GetSupportResult(index, lc, 2);
+        chart->AddReaction(h, v, m, node);
+        node->SetReactions(h, v, m);
+    }
+}
+
+} // namespace
+
+int WgvCalculate(CWgvSystem& system, CWgvLoadCase& loadCase, IStructuralSystem& solver, CString& failure)
+{
+    failure.Empty();
+    Progress at;
+    try {
+        SendFrame(system, solver, at);
+        loadCase.SendToSolver(&solver);
+        const short lc = kLoadCase;
+        solver.Calculate(lc);
+        static const char* const kCurves[] = {"M", "Q", "N", "u", "w"};
+        for (const char* name : kCurves)
+            ReadBeamCurves(system, loadCase, solver, lc, name, false);
+        ReadBeamCurves(system, loadCase, solver, lc, "u+w", true);
+        ReadReactions(system, loadCase, solver, lc);
+        return 1;
+    } catch (const CSolverCallError& e) {
+        // Nothing half-read stays: no curves, and no reactions of an earlier
+        // calculation that would pass for this one's.
+        system.ClearCharts(&loadCase);
+        auto& nodes = system.GetNodeList();
+        for (POSITION pos = nodes.GetHeadPosition(); pos;) {
+            CWgvVertex* node = nodes.GetNext(pos);
+            if (node->GetSupport())
+                node->SetReactions(0.0, 0.0, 0.0);
+        }
+        failure = FailureText(system, e, at);
+        return 0;
+    }
+}
+
+// ---------------------------------------------------------------- the system's driver
+
+int CWgvSystem::Calc(CWgvLoadCase* loadCase)
+{
+    if (!loadCase)
+        return 0;
+    if (!loadCase->NeedsCalculation())
+        return 1;
+    // Results, or their absence after a failure, hold until the next edit:
+    // a redraw does not calculate (and report) again.
+    loadCase->SetNeedsCalculation(FALSE);
+
+    auto driver = std::make_unique<CSolverDriver>();
+    if (!driver->Create(m_strSolverProgId)) {
+        ClearCharts(loadCase);
+        WgvMessage("Calc: no internal solver");
+        return 0;
+    }
+    IStructuralSystem* outer = GetSolver();
+    SetSolver(driver.get());
+    CString failure;
+    const int result = WgvCalculate(*this, *loadCase, *driver, failure);
+    SetSolver(outer);
+    try {
+        driver->ResetSystem();
+    } catch (const CSolverCallError&) {
+        // Released anyway.
+    }
+    driver.reset();
+    // Told only once the solver is gone: the message box may run other
+    // calculations.
+    if (!result)
+        WgvMessage(failure);
+    return result;
+}
