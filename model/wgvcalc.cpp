@@ -360,18 +360,20 @@ int WgvCalculate(CWgvSystem& system, CWgvLoadCase& loadCase, IStructuralSystem& 
         ReadReactions(system, loadCase, solver, lc);
         return 1;
     } catch (const CSolverCallError& e) {
-        // Nothing half-read stays: no curves, and no reactions of an earlier
-        // calculation that would pass for this one's.
-        system.ClearCharts(&loadCase);
-        auto& nodes = system.GetNodeList();
-        for (POSITION pos = nodes.GetHeadPosition(); pos;) {
-            CWgvVertex* node = nodes.GetNext(pos);
-            if (node->GetSupport())
-                node->SetReactions(0.0, 0.0, 0.0);
-        }
         failure = FailureText(system, e, at);
-        return 0;
+    } catch (const std::bad_alloc&) {
+        failure = "Für die Berechnung ist nicht genügend Speicher vorhanden.";
     }
+    // Nothing half-read stays: no curves, and no reactions of an earlier
+    // calculation that would pass for this one's.
+    system.ClearCharts(&loadCase);
+    auto& nodes = system.GetNodeList();
+    for (POSITION pos = nodes.GetHeadPosition(); pos;) {
+        CWgvVertex* node = nodes.GetNext(pos);
+        if (node->GetSupport())
+            node->SetReactions(0.0, 0.0, 0.0);
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------- the system's driver
@@ -395,7 +397,13 @@ int CWgvSystem::Calc(CWgvLoadCase* loadCase)
     IStructuralSystem* outer = GetSolver();
     SetSolver(driver.get());
     CString failure;
-    const int result = WgvCalculate(*this, *loadCase, *driver, failure);
+    int result = 0;
+    try {
+        result = WgvCalculate(*this, *loadCase, *driver, failure);
+    } catch (...) {
+        SetSolver(outer);
+        throw;
+    }
     SetSolver(outer);
     try {
         driver->ResetSystem();

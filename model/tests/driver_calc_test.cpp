@@ -444,6 +444,14 @@ const FailureCase kFailures[] = {
          return std::make_pair(t.Case("LF", {{g, 1.0}}),
                                std::string("Eine Last auf Stab 2 wird vom Rechenkern nicht angenommen."));
      }},
+    {"NodeLoadWithoutValue",
+     [](CalcTest& t) {
+         TwoSpans(t);
+         CWgvLoadPicture* g = t.Picture("g");
+         t.OnNode(g, t.sys.FindNode(2), new CWgvKnotenlast("F", kPi, NAN));
+         return std::make_pair(t.Case("LF", {{g, 1.0}}),
+                               std::string("Eine Last am Knoten 2 wird vom Rechenkern nicht angenommen."));
+     }},
     {"BeamOfNoLength",
      [](CalcTest& t) {
          CWgvBalken* first = TwoSpans(t);
