@@ -7,6 +7,7 @@
 #include <QMimeData>
 
 #include <cstring>
+#include <unistd.h>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -192,6 +193,7 @@ static void publishToQt()
             mime->setData(QString::fromUtf8(AfxClipboardMimeType(f).GetString()), bytes);
         }
     }
+    mime->setData("application/x-tramelo-pid", QByteArray::number(static_cast<qlonglong>(getpid())));
     qc->setMimeData(mime);
 }
 
@@ -265,7 +267,11 @@ static HGLOBAL fromQt(UINT format)
 static bool ownsQtClipboard()
 {
     QClipboard* qc = qtClipboard();
-    return !qc || qc->ownsClipboard();
+    if (!qc || qc->ownsClipboard())
+        return true;
+    // Platforms that cannot tell the owner: our own data carries our process id.
+    const QMimeData* m = qc->mimeData();
+    return m && m->data("application/x-tramelo-pid") == QByteArray::number(static_cast<qlonglong>(getpid()));
 }
 
 HANDLE GetClipboardData(UINT uFormat)

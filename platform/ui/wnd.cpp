@@ -350,9 +350,15 @@ LRESULT DispatchMessage(const MSG* msg)
     if (!msg)
         return 0;
     if (msg->message == WM_TIMER && msg->lParam) {
+        // Only a callback this queue registered is ever called.
         auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
-        proc(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
-        return 0;
+        for (const Timer& t : g().timers)
+            if (t.h == msg->hwnd && t.id == msg->wParam && t.proc == proc) {
+                proc(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+                return 0;
+            }
+        if (!msg->hwnd)
+            return 0;
     }
     CWnd* w = CWnd::FromHandle(msg->hwnd);
     if (!w)

@@ -10,7 +10,10 @@
 #include "afx/archive.h"
 #include "afx/file.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 
 #include <cstring>
 #include <filesystem>
@@ -369,6 +372,43 @@ TEST_F(UiTest, ClipboardRoundTripOfARegisteredFormat)
     EXPECT_EQ(GetClipboardData(RegisterClipboardFormat("Paged Output")), nullptr);
     CloseClipboard();
     EXPECT_EQ(GlobalAlloc(0, size_t(1) << 40), nullptr) << "a huge block is refused";
+    AfxResetClipboard();
+}
+
+} // namespace
+
+namespace {
+
+// Data another instance of the program put on the system clipboard.
+TEST_F(UiTest, ClipboardReadsARegisteredFormatFromTheSystemClipboard)
+{
+    AfxEnsureQtApp();
+    AfxSetHeadless(false);
+    AfxResetClipboard();
+    UINT f = RegisterClipboardFormat("Paged Output");
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromUtf8(AfxClipboardMimeType(f).GetString()), QByteArray("\x05\x06", 2));
+    QGuiApplication::clipboard()->setMimeData(mime);
+    EXPECT_TRUE(IsClipboardFormatAvailable(f));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE h = GetClipboardData(f);
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(GlobalSize(h), 2u);
+    EXPECT_EQ(static_cast<BYTE*>(GlobalLock(h))[1], 0x06);
+    GlobalUnlock(h);
+    CloseClipboard();
+
+    // What we put there goes out under the same type.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL mine = GlobalAlloc(GMEM_MOVEABLE, 3);
+    std::memcpy(GlobalLock(mine), "abc", 3);
+    GlobalUnlock(mine);
+    SetClipboardData(f, mine);
+    CloseClipboard();
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QString::fromUtf8(AfxClipboardMimeType(f).GetString())),
+              QByteArray("abc"));
+    AfxSetHeadless(true);
     AfxResetClipboard();
 }
 
