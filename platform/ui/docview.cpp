@@ -683,8 +683,15 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMake
         }
     } else {
         if (!doc->OnOpenDocument(lpszPathName)) {
-            if (created)
+            if (created) {
                 frame->DestroyWindow();
+            } else {
+                // The old contents are gone: the document must not keep the old
+                // file's name, or the next save would overwrite that file with nothing.
+                SetDefaultTitle(doc);
+                doc->OnNewDocument();
+                doc->UpdateAllViews(nullptr);
+            }
             return nullptr;
         }
         doc->SetPathName(lpszPathName);

@@ -276,6 +276,25 @@ TEST_F(DocTest, ADamagedFileIsReportedAndLeavesNoDocument)
     EXPECT_EQ(tmpl->GetFirstDocPosition(), nullptr);
 }
 
+TEST_F(DocTest, AFailedOpenDoesNotLeaveTheOldNameOnTheEmptiedDocument)
+{
+    auto* doc = static_cast<TextDoc*>(tmpl->OpenDocumentFile(nullptr));
+    ASSERT_NE(doc, nullptr);
+    std::string good = (dir / "gut.srx").string();
+    doc->text = "Stütze";
+    ASSERT_TRUE(doc->DoSave(good.c_str()));
+    std::string bad = (dir / "kaputt.srx").string();
+    std::ofstream(bad, std::ios::binary) << "\xFF";
+    AfxScript().MessageBox(IDOK);
+    EXPECT_EQ(tmpl->OpenDocumentFile(bad.c_str()), nullptr);
+    EXPECT_TRUE(doc->GetPathName().IsEmpty());
+    EXPECT_EQ(doc->GetTitle(), "Unbenannt");
+    auto size = std::filesystem::file_size(good);
+    AfxScript().FileDialog(nullptr);
+    EXPECT_FALSE(doc->DoFileSave()) << "asks for a name instead of writing over the good file";
+    EXPECT_EQ(std::filesystem::file_size(good), size);
+}
+
 TEST_F(DocTest, SaveFailureKeepsTheOldFile)
 {
     auto* doc = static_cast<TextDoc*>(tmpl->OpenDocumentFile(nullptr));
