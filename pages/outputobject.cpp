@@ -131,7 +131,8 @@ void COutputObject::PerformMenu(CView* view, CPoint p)
 
 void COutputObject::OnProperties() { EditProperties(); }
 
-void AfxReadObjectList(CArchive& ar, CObList& list, const CRuntimeClass* cls)
+void AfxReadObjectList(CArchive& ar, CObList& list, const CRuntimeClass* cls,
+                       const std::function<bool(CObject*)>& accept)
 {
     DWORD_PTR n = ar.ReadCount();
     ar.CheckAvailable(static_cast<ULONGLONG>(n) * 2); // each reference takes at least a WORD
@@ -142,7 +143,7 @@ void AfxReadObjectList(CArchive& ar, CObList& list, const CRuntimeClass* cls)
         CObject* obj = ar.ReadObject(cls);
         if (!obj)
             continue; // a null reference owns nothing
-        if (!seen.insert(obj).second)
+        if (!seen.insert(obj).second || (accept && !accept(obj)))
             AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
         list.AddTail(obj);
     }

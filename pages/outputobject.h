@@ -8,6 +8,8 @@
 #include "afx/geometry.h"
 #include "ui/cmdtarget.h"
 
+#include <functional>
+
 class CArchive;
 class CDC;
 class CDocument;
@@ -64,6 +66,9 @@ public:
 
     // The document item's back pointer; kept for the framework, not used here.
     CDocument* m_pDocument = nullptr;
+    // Set by the page that took the object from an archive: a second page
+    // handed the same object would own it twice.
+    bool m_bArchiveOwned = false;
 
 protected:
     void OnProperties();
@@ -82,8 +87,10 @@ protected:
 // Reads an object list (count, then each object) into list, appending:
 // every element must be of cls or derive from it, the count must fit the
 // bytes left, and no element may appear twice (it would be owned twice).
-// On failure the list keeps what was read so far; the caller deletes it.
-void AfxReadObjectList(CArchive& ar, CObList& list, const CRuntimeClass* cls);
+// accept, when given, may refuse an element before it joins the list. On
+// failure the list keeps what was read so far; the caller deletes it.
+void AfxReadObjectList(CArchive& ar, CObList& list, const CRuntimeClass* cls,
+                       const std::function<bool(CObject*)>& accept = {});
 
 // The objects a clipboard transfer carries; it owns none of them.
 class CObjectWrapper : public CObject {

@@ -1,0 +1,32 @@
+#pragma once
+// The page footer: a rule, the owner's emblem and the owner's lines. Its
+// rectangle is relative to the corner of the margins; its text is stored,
+// not drawn.
+#include "afx/cstring.h"
+#include "afx/geometry.h"
+#include "afx/object.h"
+
+class CArchive;
+class CDC;
+
+class CFooter : public CObject {
+    DECLARE_SERIAL(CFooter)
+public:
+    CFooter();
+    ~CFooter() override;
+
+    virtual BOOL Draw(CDC* dc, double factor, int mode);
+    // Text, then the rectangle top, left, right, bottom.
+    void Serialize(CArchive& ar) override;
+
+    int GetHeight() const { return m_rect.top - m_rect.bottom; }
+    const CString& GetText() const { return m_strText; }
+    const CRect& GetRect() const { return m_rect; }
+
+    // Set by the page that took it from an archive (see CHeader).
+    bool m_bArchiveOwned = false;
+
+protected:
+    CRect m_rect;
+    CString m_strText;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The page header: a rule and the page number. Its rectangle is relative to
+// the corner of the margins.
+#include "afx/geometry.h"
+#include "afx/object.h"
+
+class CArchive;
+class CDC;
+
+class CHeader : public CObject {
+    DECLARE_SERIAL(CHeader)
+public:
+    CHeader();
+    explicit CHeader(int number);
+    ~CHeader() override;
+
+    virtual BOOL Draw(CDC* dc, double factor, int mode);
+    // Page number, then the rectangle top, left, right, bottom.
+    void Serialize(CArchive& ar) override;
+
+    int GetHeight() const { return m_rect.top - m_rect.bottom; }
+    int GetPageNr() const { return m_nNumber; }
+    const CRect& GetRect() const { return m_rect; }
+
+    // Set by the page that took it from an archive: a second page handed the
+    // same header would own it twice.
+    bool m_bArchiveOwned = false;
+
+protected:
+    CRect m_rect;
+    LONG m_nNumber;
+};
