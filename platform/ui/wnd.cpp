@@ -1293,6 +1293,13 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_GETTEXT:
         return GetWindowText(reinterpret_cast<LPTSTR>(lParam), static_cast<int>(wParam));
+    case WM_RBUTTONUP: {
+        // The right button's release asks for the context menu, at the cursor on the screen.
+        CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        ClientToScreen(&p);
+        SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM_PT(p.x, p.y));
+        return 0;
+    }
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:
         if (d && d->parent)

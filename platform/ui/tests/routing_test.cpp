@@ -64,6 +64,8 @@ public:
     void OnKeyDown(UINT, UINT, UINT) override { ++keys; }
     LRESULT OnUser4(WPARAM w, LPARAM l) { return static_cast<LRESULT>(w + l); }
     void OnTreeClick(NMHDR*, LRESULT* r) { *r = 7; }
+    CPoint contextAt{-1, -1};
+    void OnContextMenu(CWnd*, CPoint p) override { contextAt = p; }
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -77,6 +79,7 @@ BEGIN_MESSAGE_MAP(View, CView)
     ON_WM_KEYDOWN()
     ON_MESSAGE(WM_USER + 4, OnUser4)
     ON_NOTIFY(NM_CLICK, 77, OnTreeClick)
+    ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 class Frame : public CFrameWnd {
@@ -233,6 +236,10 @@ TEST_F(RoutingTest, WindowMessagesAreCrackedForTheHandlers)
     view->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
     EXPECT_EQ(view->keys, 1);
     EXPECT_EQ(view->SendMessage(WM_USER + 4, 2, 3), 5);
+    view->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(5, 6));
+    CPoint screen(5, 6);
+    view->ClientToScreen(&screen);
+    EXPECT_EQ(view->contextAt, screen) << "the release of the right button asks for the context menu";
     NMHDR nm;
     nm.hwndFrom = nullptr;
     nm.idFrom = 77;
