@@ -13,6 +13,7 @@ class CWgvVertex;
 class CBauteil : public CWgvObject {
     DECLARE_SERIAL(CBauteil)
 public:
+    void Serialize(CArchive& ar) override;
     CBauteil();
     ~CBauteil() override;
 

@@ -18,6 +18,7 @@ extern const int g_nKnodeChartTextSize;
 class C_SBeamChart : public CObject {
     DECLARE_SERIAL(C_SBeamChart)
 public:
+    void Serialize(CArchive& ar) override;
     C_SBeamChart() = default;
     C_SBeamChart(CWgvVerlauf* curve, CWgvBalken* beam) : m_pCurve(curve), m_pBeam(beam) {}
 
@@ -28,6 +29,7 @@ public:
 class C_SKnodeChart : public CObject {
     DECLARE_SERIAL(C_SKnodeChart)
 public:
+    void Serialize(CArchive& ar) override;
     C_SKnodeChart() = default;
     C_SKnodeChart(double h, double v, double m, CWgvVertex* node) : m_dH(h), m_dV(v), m_dM(m), m_pNode(node) {}
 
@@ -40,6 +42,7 @@ public:
 class CWgvChart : public CWgvObject {
     DECLARE_SERIAL(CWgvChart)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvChart() = default;
     CWgvChart(CWgvLoadCase* loadCase, CWgvSystemVerlauf* type) : m_pLoadCase(loadCase), m_pType(type) {}
     CWgvChart(const CWgvChart&) = delete;

@@ -15,6 +15,7 @@ class CWgvLast;
 class CWgvLastfall : public CWgvObject {
     DECLARE_SERIAL(CWgvLastfall)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvLastfall() = default;
     explicit CWgvLastfall(const CString& name) : m_strCaseName(name) {}
     explicit CWgvLastfall(int number) : m_nNumber(number) {}
@@ -56,6 +57,7 @@ private:
 class CWgvKnotenLastfall : public CWgvObject {
     DECLARE_SERIAL(CWgvKnotenLastfall)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvKnotenLastfall() = default;
     explicit CWgvKnotenLastfall(const CString& name) : m_strCaseName(name) {}
     explicit CWgvKnotenLastfall(int number) : m_nNumber(number) {}
@@ -89,6 +91,7 @@ private:
 class CSystemLastfall : public CObject {
     DECLARE_SERIAL(CSystemLastfall)
 public:
+    void Serialize(CArchive& ar) override;
     CSystemLastfall() = default;
     CSystemLastfall(const CString& name, int number) : m_strName(name), m_nNumber(number) {}
     // Named "Lastfall " and the number as "%5d".

@@ -15,6 +15,7 @@ class IStructuralSystem;
 class C_SFacLP : public CObject {
     DECLARE_SERIAL(C_SFacLP)
 public:
+    void Serialize(CArchive& ar) override;
     C_SFacLP() = default;
     C_SFacLP(CWgvLoadPicture* picture, double factor) : m_pPicture(picture), m_dFactor(factor) {}
 
@@ -30,6 +31,7 @@ private:
 class CWgvLoadCase : public CWgvObject {
     DECLARE_SERIAL(CWgvLoadCase)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvLoadCase();
     explicit CWgvLoadCase(const CString& title);
     CWgvLoadCase(const CWgvLoadCase&) = delete;

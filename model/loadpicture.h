@@ -17,6 +17,7 @@ class IStructuralSystem;
 class C_SLoad2Beam : public CObject {
     DECLARE_SERIAL(C_SLoad2Beam)
 public:
+    void Serialize(CArchive& ar) override;
     C_SLoad2Beam();
     C_SLoad2Beam(CWgvBalken* beam, CWgvVertex* node, CWgvLast* load);
     C_SLoad2Beam(const C_SLoad2Beam&) = delete;
@@ -40,6 +41,7 @@ private:
 class CWgvLoadPicture : public CWgvObject {
     DECLARE_SERIAL(CWgvLoadPicture)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvLoadPicture();
     explicit CWgvLoadPicture(const CString& title);
     CWgvLoadPicture(const CWgvLoadPicture&) = delete;

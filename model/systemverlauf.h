@@ -9,6 +9,7 @@
 class CWgvSystemVerlauf : public CObject {
     DECLARE_SERIAL(CWgvSystemVerlauf)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvSystemVerlauf();
     // "M" gets the factor -1.0 (moments are drawn on the tension side).
     explicit CWgvSystemVerlauf(const CString& name);

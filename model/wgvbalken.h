@@ -12,6 +12,7 @@ class CWgvLoadPicture;
 class CWgvBalken : public CWgvObject {
     DECLARE_SERIAL(CWgvBalken)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvBalken();
     // Takes no references on the nodes: the system does when the beam joins it.
     CWgvBalken(CWgvVertex* start, CWgvVertex* end, int number);

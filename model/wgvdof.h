@@ -6,6 +6,7 @@
 class CWgvDof : public CWgvObject {
     DECLARE_SERIAL(CWgvDof)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvDof();
     explicit CWgvDof(int kind);
     // A support from values (the spring command): C3-C5 rigid, kind derived.

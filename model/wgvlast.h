@@ -53,6 +53,7 @@ constexpr UINT ID_LOAD_TEXT_VALUE = 39012;
 class CWgvLast : public CWgvObject {
     DECLARE_SERIAL(CWgvLast)
 public:
+    void Serialize(CArchive& ar) override;
     static constexpr double kPi = 3.141592653589793;
     static constexpr double kDegree = 0.017453292519943295;
 

@@ -5,6 +5,7 @@
 class CWgvGleichlast : public CWgvBalkenLast {
     DECLARE_SERIAL(CWgvGleichlast)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvGleichlast() = default;
     CWgvGleichlast(const CString& label, double angle, double value);
     CWgvGleichlast(const CWgvGleichlast& other);
@@ -37,6 +38,7 @@ private:
 class CWgvTrapezlast : public CWgvBalkenLast {
     DECLARE_SERIAL(CWgvTrapezlast)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvTrapezlast() = default;
     CWgvTrapezlast(const CString& label, double angle, double value);
     CWgvTrapezlast(const CString& label, double angle, double p1, double p2);
@@ -61,6 +63,7 @@ private:
 class CWgvDreiecklast : public CWgvBalkenLast {
     DECLARE_SERIAL(CWgvDreiecklast)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvDreiecklast() = default;
     CWgvDreiecklast(const CString& label, double angle, double value, double a);
     CWgvDreiecklast(const CWgvDreiecklast& other);
@@ -93,6 +96,7 @@ protected:
 class CWgvDreiecklastXi : public CWgvDreiecklast {
     DECLARE_SERIAL(CWgvDreiecklastXi)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvDreiecklastXi() = default;
     CWgvDreiecklastXi(const CString& label, double angle, double value, double xi);
     CWgvDreiecklastXi(const CWgvDreiecklastXi& other);

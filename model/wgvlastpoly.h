@@ -8,6 +8,7 @@ class WkXY;
 class CWgvPolyLast : public CWgvBalkenLast {
     DECLARE_SERIAL(CWgvPolyLast)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvPolyLast();
     // Takes ownership of the curve (x along the beam, y the value).
     CWgvPolyLast(const CString& label, double angle, WkXY* curve);
@@ -37,6 +38,7 @@ protected:
 class CWgvPolyLastFromFile : public CWgvPolyLast {
     DECLARE_SERIAL(CWgvPolyLastFromFile)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvPolyLastFromFile() = default;
     CWgvPolyLastFromFile(const CString& label, double angle, const CString& fileName);
 
@@ -52,6 +54,7 @@ private:
 class CWgvPolyLastFromConnection : public CWgvPolyLast {
     DECLARE_SERIAL(CWgvPolyLastFromConnection)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvPolyLastFromConnection() = default;
     CWgvPolyLastFromConnection(const CString& label, double angle, const CString& connection);
 

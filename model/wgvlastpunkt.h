@@ -6,6 +6,7 @@
 class CWgvKnotenlast : public CWgvLast {
     DECLARE_SERIAL(CWgvKnotenlast)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvKnotenlast() = default;
     CWgvKnotenlast(const CString& label, double angle, double value);
     CWgvKnotenlast(const CWgvKnotenlast& other);
@@ -39,6 +40,7 @@ private:
 class CWgvEinzellast : public CWgvBalkenLast {
     DECLARE_SERIAL(CWgvEinzellast)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvEinzellast() = default;
     CWgvEinzellast(const CString& label, double angle, double value, double a);
     CWgvEinzellast(const CWgvEinzellast& other);
@@ -81,6 +83,7 @@ protected:
 class CWgvEinzellastXi : public CWgvEinzellast {
     DECLARE_SERIAL(CWgvEinzellastXi)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvEinzellastXi() = default;
     CWgvEinzellastXi(const CString& label, double angle, double value, double xi);
     CWgvEinzellastXi(const CWgvEinzellastXi& other);
@@ -103,6 +106,7 @@ private:
 class CWgvEinzellastN : public CWgvEinzellast {
     DECLARE_SERIAL(CWgvEinzellastN)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvEinzellastN() = default;
     CWgvEinzellastN(const CString& label, double angle, double value, int n);
     CWgvEinzellastN(const CWgvEinzellastN& other);

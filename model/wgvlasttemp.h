@@ -6,6 +6,7 @@
 class CWgvTemperaturlast : public CWgvBalkenLast {
     DECLARE_SERIAL(CWgvTemperaturlast)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvTemperaturlast() = default;
     // T in K, positive for warming.
     CWgvTemperaturlast(const CString& label, double t);
@@ -26,6 +27,7 @@ private:
 class CWgvTemperaturdifferenz : public CWgvBalkenLast {
     DECLARE_SERIAL(CWgvTemperaturdifferenz)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvTemperaturdifferenz() = default;
     // Temperatures in °C, height in cm.
     CWgvTemperaturdifferenz(const CString& label, double top, double bottom, double height);
@@ -51,6 +53,7 @@ private:
 class CWgvStuetzensenkung : public CWgvBalkenLast {
     DECLARE_SERIAL(CWgvStuetzensenkung)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvStuetzensenkung();
     // Rotations in degrees, displacements in cm.
     CWgvStuetzensenkung(const CString& label, double phiA, double phiB, double uA, double uB, double wA,

@@ -5,6 +5,7 @@
 class CWgvMaterial : public CWgvObject {
     DECLARE_SERIAL(CWgvMaterial)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvMaterial();
     CWgvMaterial(const CString& name, double e);
 

@@ -15,6 +15,7 @@ class CPen;
 class CWgvObject : public CCmdTarget {
     DECLARE_SERIAL(CWgvObject)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvObject();
     CWgvObject(const CWgvObject&) = delete;
     CWgvObject& operator=(const CWgvObject&) = delete;

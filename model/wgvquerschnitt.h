@@ -4,6 +4,7 @@
 class CWgvQuerschnitt : public CWgvObject {
     DECLARE_SERIAL(CWgvQuerschnitt)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvQuerschnitt();
     CWgvQuerschnitt(const CString& name, double a, double iy, double iz);
 

@@ -7,6 +7,7 @@ class CWgvBalken;
 class CWgvResult : public CWgvObject {
     DECLARE_SERIAL(CWgvResult)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvResult() = default;
     CWgvResult(double x, double value) : m_dX(x), m_dValue(value) {}
 

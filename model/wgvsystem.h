@@ -21,6 +21,7 @@ class IStructuralSystem;
 class CWgvSystem : public CCalcObject {
     DECLARE_SERIAL(CWgvSystem)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvSystem();
     CWgvSystem(const CWgvSystem&) = delete;
     CWgvSystem& operator=(const CWgvSystem&) = delete;

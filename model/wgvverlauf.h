@@ -12,6 +12,7 @@ class IStructuralSystem;
 class CWgvVerlauf : public CWgvObject {
     DECLARE_SERIAL(CWgvVerlauf)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvVerlauf();
     explicit CWgvVerlauf(CWgvBalken* beam);
     ~CWgvVerlauf() override;
@@ -45,6 +46,7 @@ protected:
 class CWgvVerlauf2 : public CWgvVerlauf {
     DECLARE_SERIAL(CWgvVerlauf2)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvVerlauf2() = default;
     explicit CWgvVerlauf2(CWgvBalken* beam) : CWgvVerlauf(beam) {}
     ~CWgvVerlauf2() override;

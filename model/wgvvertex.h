@@ -11,6 +11,7 @@ class CWgvKnotenLastfall;
 class CWgvVertex : public CWgvObject {
     DECLARE_SERIAL(CWgvVertex)
 public:
+    void Serialize(CArchive& ar) override;
     CWgvVertex();
     CWgvVertex(double x, double y, double z, int number);
     ~CWgvVertex() override;
