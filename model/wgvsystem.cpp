@@ -685,9 +685,11 @@ BOOL CWgvSystem::CalcLoadCase(CWgvLoadCase* loadCase)
     if (!loadCase || !loadCase->NeedsCalculation())
         return FALSE;
     ClearCharts(loadCase);
-    Calc(loadCase);
+    // A calculation that failed (no solver, refused, kinematic) is no success
+    // for the caller; the load case stays quiet until the next edit all the same.
+    const int ok = Calc(loadCase);
     loadCase->SetNeedsCalculation(FALSE);
-    return TRUE;
+    return ok ? TRUE : FALSE;
 }
 
 void CWgvSystem::ClearCharts(CWgvLoadCase* loadCase)

@@ -483,7 +483,7 @@ const FailureCase kFailures[] = {
 TEST_P(CalcFailureTest, OneMessageEmptyChartsAndQuietUntilTheNextEdit)
 {
     const auto [lc, expected] = GetParam().build(*this);
-    EXPECT_TRUE(sys.CalcLoadCase(lc));
+    EXPECT_FALSE(sys.CalcLoadCase(lc)) << "a failed calculation is no success";
     EXPECT_EQ(Messages(), std::vector<std::string>{expected});
     EXPECT_EQ(Entries(lc), 0);
     EXPECT_EQ(sys.GetSolver(), nullptr);
@@ -520,7 +520,7 @@ TEST_F(CalcTest, FailedRecalculationLeavesNoOldResults)
 
     b->RemoveSupport();
     sys.InvalidateResults();
-    EXPECT_TRUE(sys.CalcLoadCase(lc));
+    EXPECT_FALSE(sys.CalcLoadCase(lc));
     EXPECT_EQ(Messages(), std::vector<std::string>{"Das System ist kinematisch und kann nicht berechnet werden."});
     EXPECT_EQ(Entries(lc), 0);
     EXPECT_EQ(a->GetReaction(ID_REACTION_V), 0.0);
