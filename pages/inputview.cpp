@@ -7,11 +7,18 @@
 #include "pages/massketten.h"
 #include "pages/raster.h"
 #include "qvbas/outputmodel.h"
+#include "afx/archive.h"
+#include "afx/exceptions.h"
+#include "afx/file.h"
+#include "pages/outputobject.h"
+#include "ui/clipboard.h"
 #include "ui/commdlg.h"
 #include "ui/tracker.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CInputView, CScrollView)
 
@@ -474,4 +481,51 @@ void CInputView::OnBaseAction(UINT nCommand)
     if (ok)
         if (CDocument* doc = GetDocument())
             doc->SetModifiedFlag();
+}
+
+// ---- paste
+
+void CInputView::PasteObject()
+{
+    const UINT cf = RegisterClipboardFormat("QV Output Object");
+    std::vector<BYTE> data;
+    bool available = false;
+    if (::OpenClipboard(m_hWnd)) {
+        if (HANDLE h = IsClipboardFormatAvailable(cf) ? GetClipboardData(cf) : nullptr) {
+            available = true;
+            const size_t n = GlobalSize(h);
+            if (const void* p = GlobalLock(h)) {
+                data.assign(static_cast<const BYTE*>(p), static_cast<const BYTE*>(p) + n);
+                GlobalUnlock(h);
+            }
+        }
+        CloseClipboard();
+    }
+    if (!available) {
+        AfxMessageBox("Es ist nichts zum Einfügen auf dem Clipboard");
+        return;
+    }
+    CObjectWrapper wrapper;
+    try {
+        CMemFile file(data.data(), static_cast<UINT>(data.size()));
+        CArchive ar(&file, CArchive::load, 4096);
+        ar.m_pDocument = GetDocument();
+        wrapper.Serialize(ar);
+        ar.Close();
+    } catch (CException* e) {
+        // The wrapper has dropped what it read; nothing is pasted.
+        e->Delete();
+        AfxMessageBox("Die Daten auf dem Clipboard konnten nicht gelesen werden.", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CInputViewDoc* doc = GetInputDoc();
+    for (int i = 0; i < wrapper.NumObjects(); ++i) {
+        COutputObject* obj = wrapper.GetObject(i);
+        if (doc)
+            doc->PasteObject(obj);
+        else
+            delete obj; // nobody to own it
+        if (doc)
+            OnPastedItem(obj);
+    }
 }

@@ -24,6 +24,8 @@ public:
     virtual CObList* GetMassKetten() = 0;
     // Reads updated output objects from the clipboard.
     virtual void ReceiveAndUpdateObject() {}
+    // Takes a pasted output object (the document owns it from now on).
+    virtual void PasteObject(COutputObject* pObject) = 0;
 };
 
 class CInputView : public CScrollView {
@@ -71,6 +73,8 @@ public:
 
     // Zooms to a rectangle dragged from point (client coordinates).
     void PerformZoom(CPoint point);
+    // Pastes the output objects of the clipboard into the document.
+    void PasteObject();
     // Fits the view to the model (and the shown layer).
     void OnClickedCenter();
     // Redraws the whole client area at once.

@@ -3,7 +3,15 @@
 #include "afx/archive.h"
 #include "afx/file.h"
 #include "gdi/dc.h"
+#include "curves/wkxy.h"
+#include "dxf/dxf.h"
 #include "pages/background.h"
+#include "pages/dragger.h"
+#include "pages/lasso.h"
+#include "pages/outputobject.h"
+#include "pages/polyinput.h"
+#include "pages/zoom.h"
+#include "ui/clipboard.h"
 #include "pages/calcobject.h"
 #include "pages/massketten.h"
 #include "pages/raster.h"
@@ -32,11 +40,15 @@ public:
     Extents calc;
     bool withCalc = true;
     CObList chains;
+    std::vector<COutputObject*> pasted;
     ~Doc() override
     {
         for (POSITION p = chains.GetHeadPosition(); p;)
             delete chains.GetNext(p);
+        for (auto* o : pasted)
+            delete o;
     }
+    void PasteObject(COutputObject* o) override { pasted.push_back(o); }
     CCalcObject* GetContext() override { return withCalc ? &calc : nullptr; }
     CObList* GetMassKetten() override { return &chains; }
 };
@@ -51,6 +63,8 @@ public:
 class View : public CInputView {
 public:
     int draws = 0;
+    std::vector<COutputObject*> announced;
+    void OnPastedItem(COutputObject* o) override { announced.push_back(o); }
     void OnDraw(CDC*) override { ++draws; }
     CInputObject* CreateBaseAction(UINT id) override
     {
@@ -593,6 +607,237 @@ TEST(CadLayer, WithoutADrawing)
     layer.GetSystemExtent(w, h);
     EXPECT_EQ(w, 0.0);
     EXPECT_EQ(h, 0.0);
+}
+
+// ---- lasso and draggers
+
+TEST(Lasso, FactorCornersAndRectangle)
+{
+    struct Case {
+        CPoint a, b;
+        CRect window;
+        double factor;
+    };
+    const Case cases[] = {{CPoint(10, 50), CPoint(110, 0), CRect(0, 0, 800, -600), 8.0},
+                          {CPoint(10, 50), CPoint(110, 0), CRect(0, 0, 400, -900), 18.0},
+                          {CPoint(0, 0), CPoint(30, 100), CRect(0, 0, 800, -600), 6.0},
+                          {CPoint(0, 0), CPoint(300, 100), CRect(0, 0, 800, -600), 2.0},
+                          {CPoint(0, 0), CPoint(300, 0), CRect(0, 0, 800, -600), 0.0},
+                          {CPoint(0, 0), CPoint(1000, 10), CRect(0, 0, 800, -600), 0.0}};
+    for (const Case& c : cases) {
+        CLasso l(c.a);
+        l.Move(c.b);
+        EXPECT_DOUBLE_EQ(l.GetFaktor(c.window), c.factor) << c.b.x << "," << c.b.y;
+    }
+    CLasso l(CPoint(100, 20));
+    l.Move(CPoint(40, 80));
+    EXPECT_EQ(l.GetTopLeft(), CPoint(40, 80));
+    EXPECT_EQ(l.GetRightBottom(), CPoint(100, 20));
+    EXPECT_EQ(l.GetRect(), CRect(40, 80, 100, 20));
+
+    CLasso idle;
+    idle.Move(CPoint(5, 5));
+    EXPECT_EQ(idle.GetRect(), CRect(0, 0, 0, 0)) << "no move before Start";
+    CDC dc;
+    ASSERT_TRUE(dc.CreateImage(50, 50));
+    idle.Draw(&dc);
+    EXPECT_EQ(dc.GetROP2(), R2_COPYPEN) << "nothing drawn";
+    idle.Start(CPoint(2, 2));
+    idle.Move(CPoint(20, 30));
+    idle.Draw(&dc);
+    EXPECT_NE(dc.GetPixel(2, 10), RGB(255, 255, 255));
+    idle.Draw(&dc);
+    EXPECT_EQ(dc.GetPixel(2, 10), RGB(255, 255, 255)) << "drawing twice restores";
+}
+
+class Box : public COutputObject {
+public:
+    explicit Box(CRect r) { Move(r); }
+};
+
+TEST(Dragger, MovingAndResizing)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateImage(500, 300));
+    Box box(CRect(100, 200, 300, 50));
+    CDragger mover(&box);
+    mover.StartMove(&dc, 1.0, CPoint(100, 100), CPoint(20, 10));
+    EXPECT_EQ(mover.GetOutline(), CRect(80, 190, 280, 40));
+    mover.Move(&dc, 1.0, CPoint(130, 90));
+    EXPECT_EQ(mover.GetOutline(), CRect(110, 180, 310, 30));
+    mover.EndMove(&dc, 1.0, CPoint(140, 100), CPoint(20, 10));
+    EXPECT_EQ(mover.GetOutline(), CRect(140, 200, 340, 50));
+    EXPECT_EQ(box.GetRect(), CRect(100, 200, 300, 50)) << "the object is not moved";
+
+    CSizeDragger sizer(&box);
+    sizer.StartMove(&dc, 1.0, CPoint(200, 120), CPoint(0, 0));
+    EXPECT_EQ(sizer.GetSide(), 1);
+    const std::pair<int, CRect> steps[] = {{150, CRect(50, 200, 350, 50)},
+                                           {260, CRect(160, 200, 240, 50)},
+                                           {320, CRect(160, 200, 240, 50)}, // refused
+                                           {250, CRect(150, 200, 250, 50)}};
+    for (const auto& [x, r] : steps) {
+        sizer.Move(&dc, 1.0, CPoint(x, 120));
+        EXPECT_EQ(sizer.GetOutline(), r) << x;
+    }
+    CSizeDragger right(&box);
+    right.StartMove(&dc, 1.0, CPoint(201, 120), CPoint(0, 0));
+    EXPECT_EQ(right.GetSide(), 0);
+    right.Move(&dc, 1.0, CPoint(211, 120));
+    EXPECT_EQ(right.GetOutline(), CRect(90, 200, 310, 50)) << "moving right widens";
+
+    // Through the base: the destructor of the derived dragger runs.
+    std::unique_ptr<CDragger> owned = std::make_unique<CSizeDragger>(&box);
+    owned.reset();
+}
+
+// ---- polyline input and zoom action
+
+TEST_F(InputViewTest, PolylineIntoAValueCurve)
+{
+    CPolyInput poly;
+    AfxPostMouse(view, WM_MOUSEMOVE, 10, 10); // before the first click: nothing
+    AfxPostMouse(view, WM_LBUTTONDOWN, 0, 0, MK_LBUTTON);
+    AfxPostMouse(view, WM_MOUSEMOVE, 300, 400);
+    AfxPostMouse(view, WM_RBUTTONDOWN, 300, 400, MK_RBUTTON); // neither ends nor enters
+    AfxPostKey(view, 'M');
+    AfxPostMouse(view, WM_LBUTTONDOWN, 300, 400, MK_LBUTTON);
+    AfxPostMouse(view, WM_LBUTTONDOWN, 300, 400, MK_LBUTTON);
+    AfxPostMouse(view, WM_LBUTTONDOWN, 100, 100, MK_LBUTTON);
+    AfxPostKey(view, VK_ESCAPE);
+    EXPECT_TRUE(poly.StartInput(view, CPoint(0, 0), 1.0, 100.0, 40250));
+    EXPECT_EQ(poly.GetPointCount(), 4);
+    WkXY* c = poly.GetCurve();
+    ASSERT_NE(c, nullptr);
+    EXPECT_STREQ(c->GetName(), "-");
+    EXPECT_EQ(c->Count(), 3) << "the same point twice is one point";
+    EXPECT_DOUBLE_EQ(c->FirstX(), 0.0);
+    EXPECT_DOUBLE_EQ(c->NextX(), 1.0) << "kept in x order";
+    EXPECT_DOUBLE_EQ(c->NextX(), 3.0);
+    EXPECT_DOUBLE_EQ(c->ValueAt(3.0), -4.0);
+    EXPECT_EQ(poly.GetStatusText(), "Keine aktive Eingabe");
+
+    struct Band : CPolyInput {
+        std::vector<CString> texts;
+        void OnMouseMove(CPoint p) override
+        {
+            CPolyInput::OnMouseMove(p);
+            texts.push_back(m_strStatus);
+        }
+    } band;
+    AfxPostMouse(view, WM_MOUSEMOVE, 300, 400);
+    AfxPostMouse(view, WM_LBUTTONDOWN, 0, 0, MK_LBUTTON);
+    AfxPostMouse(view, WM_MOUSEMOVE, 300, 400);
+    AfxPostKey(view, VK_ESCAPE);
+    band.StartInput(view, CPoint(0, 0), 1.0, 100.0, 40250);
+    ASSERT_EQ(band.texts.size(), 2u);
+    EXPECT_EQ(band.texts[0], "") << "no point yet, no text";
+    EXPECT_EQ(band.texts[1], "Länge =   5.000 m, dx =   3.000 m, dy =  -4.000 m");
+}
+
+TEST_F(InputViewTest, ZoomActionByHeights)
+{
+    struct Case {
+        const char* what;
+        CPoint to;
+        bool zooms;
+    };
+    const Case cases[] = {{"10 x 10", CPoint(20, 20), false}, {"11 wide, 3 high", CPoint(21, 13), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->SetOrigin(0, 0);
+        view->SetScale(1.0);
+        CSystemZoom zoom;
+        CRect wr;
+        view->GetWindowRect(&wr);
+        AfxPostMouse(view, WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
+        AfxPostMouse(view, WM_MOUSEMOVE, c.to.x, c.to.y, MK_LBUTTON);
+        AfxPostMouse(view, WM_LBUTTONUP, c.to.x, c.to.y);
+        zoom.StartInput(view, view->GetOrigin(), 1.0, view->GetScale(), 40251);
+        if (c.zooms) {
+            EXPECT_DOUBLE_EQ(view->GetScale(), 100.0); // 300 / 3
+            EXPECT_EQ(view->GetOrigin(), CPoint(1000, -1000));
+        } else {
+            EXPECT_DOUBLE_EQ(view->GetScale(), 1.0);
+            EXPECT_EQ(view->GetOrigin(), CPoint(0, 0));
+        }
+        Pump();
+    }
+    CSystemZoom z;
+    AfxScript().MessageBox(IDOK);
+    AfxScript().MessageBox(IDOK);
+    z.PerformUndo();
+    z.PerformRedo();
+    ASSERT_GE(AfxScript().messageBoxTexts.size(), 2u);
+    EXPECT_EQ(AfxScript().messageBoxTexts[AfxScript().messageBoxTexts.size() - 2], "Undo");
+    EXPECT_EQ(AfxScript().messageBoxTexts.back(), "Redo");
+}
+
+// ---- paste
+
+TEST_F(InputViewTest, PasteOfAnOutputObject)
+{
+    AfxResetClipboard();
+    AfxScript().MessageBox(IDOK);
+    view->PasteObject();
+    EXPECT_EQ(AfxScript().messageBoxTexts.back(), "Es ist nichts zum Einfügen auf dem Clipboard");
+
+    const UINT cf = RegisterClipboardFormat("QV Output Object");
+    auto put = [&](const std::vector<BYTE>& bytes) {
+        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+        std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
+        GlobalUnlock(h);
+        ASSERT_TRUE(::OpenClipboard(nullptr));
+        EmptyClipboard();
+        SetClipboardData(cf, h);
+        CloseClipboard();
+    };
+    Box box(CRect(10, 50, 60, 20));
+    CObjectWrapper out;
+    out.AddObject(&box);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store, 4096);
+        out.Serialize(ar);
+        ar.Close();
+    }
+    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    put(bytes);
+    view->PasteObject();
+    ASSERT_EQ(doc.pasted.size(), 1u);
+    EXPECT_EQ(doc.pasted[0]->GetRect(), CRect(10, 50, 60, 20));
+    EXPECT_EQ(view->announced, doc.pasted);
+
+    bytes.resize(bytes.size() - 3); // cut short: nothing pasted, said so
+    put(bytes);
+    AfxScript().MessageBox(IDOK);
+    view->PasteObject();
+    EXPECT_EQ(doc.pasted.size(), 1u);
+    AfxResetClipboard();
+}
+
+TEST_F(InputViewTest, CadLayerRefusesACancelledImport)
+{
+    const CString dir = getenv("TRAMELO_CONFIG_DIR") ? getenv("TRAMELO_CONFIG_DIR") : "/tmp";
+    const CString path = dir + "/plan.dxf";
+    {
+        CFile f(path, CFile::modeCreate | CFile::modeWrite);
+        const char text[] = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n11\n4.0\n21\n2.0\n0\nENDSEC\n0\nEOF\n";
+        f.Write(text, sizeof(text) - 1);
+    }
+    CCadLayer layer;
+    AfxScript().Dialog(4008).Click(IDCANCEL);
+    EXPECT_FALSE(layer.CreateFromFile(path));
+    EXPECT_EQ(layer.GetDxf(), nullptr);
+    EXPECT_TRUE(layer.Path().IsEmpty());
+    AfxScript().Dialog(4008).Text(4009, "0").Click(IDOK).Text(4009, "0.01").Click(IDOK);
+    AfxScript().MessageBox(IDOK);
+    EXPECT_TRUE(layer.CreateFromFile(path));
+    ASSERT_NE(layer.GetDxf(), nullptr);
+    EXPECT_DOUBLE_EQ(layer.GetDxf()->GetOrgFaktor(), 0.01);
+    EXPECT_EQ(layer.Path(), path);
 }
 
 } // namespace
