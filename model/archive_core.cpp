@@ -177,6 +177,12 @@ void WgvReadSession::TakeOwned(CObject* object, Kind kind)
         m_listed[kind].insert(object);
 }
 
+void WgvReadSession::TakeOwnedCounted(CWgvObject* object)
+{
+    TakeOwned(object);
+    object->AddRef();
+}
+
 void WgvReadSession::RequireListed(CObject* object, Kind kind, bool nullOk)
 {
     if (!object) {
@@ -259,7 +265,8 @@ void CWgvVertex::Serialize(CArchive& ar)
     WgvReadSession& session = WgvReadSession::Current();
     CWgvObject::Serialize(ar);
     if (WgvGetSystemSchema() >= 3)
-        WgvReadList(ar, m_loadSets, RUNTIME_CLASS(CWgvKnotenLastfall), [&](CWgvKnotenLastfall* set) { session.TakeCounted(set); });
+        WgvReadList(ar, m_loadSets, RUNTIME_CLASS(CWgvKnotenLastfall),
+                    [&](CWgvKnotenLastfall* set) { session.TakeOwnedCounted(set); });
     int hasSupport = 0;
     ar >> m_nNumber >> m_dX >> m_dY >> m_dZ >> hasSupport;
     if (hasSupport != 0 && hasSupport != 1)
@@ -292,7 +299,7 @@ void CWgvBalken::Serialize(CArchive& ar)
     WgvReadSession::Scope scope(this);
     WgvReadSession& session = WgvReadSession::Current();
     CWgvObject::Serialize(ar);
-    WgvReadList(ar, m_containers, RUNTIME_CLASS(CWgvLastfall), [&](CWgvLastfall* c) { session.TakeCounted(c); });
+    WgvReadList(ar, m_containers, RUNTIME_CLASS(CWgvLastfall), [&](CWgvLastfall* c) { session.TakeOwnedCounted(c); });
     ar >> m_nNumber >> m_nStartNumber >> m_nEndNumber >> m_dA >> m_dIy >> m_dIz >> m_dE;
     const UINT schema = WgvGetSystemSchema();
     if (schema >= 2)
@@ -471,20 +478,22 @@ void CWgvSystem::Serialize(CArchive& ar)
 
     SystemRecord rec;
     using S = WgvReadSession;
-    WgvReadList(ar, rec.nodes, RUNTIME_CLASS(CWgvVertex), [&](CWgvVertex* n) { session.TakeOwned(n, S::node); });
+    auto owned = [&session](S::Kind kind) { return [&session, kind](CObject* o) { session.TakeOwned(o, kind); }; };
+    auto counted = [&session](CWgvObject* o) { session.TakeCounted(o); };
+    WgvReadList(ar, rec.nodes, RUNTIME_CLASS(CWgvVertex), owned(S::node));
     WgvReadList(ar, rec.beams, RUNTIME_CLASS(CWgvBalken), [&](CWgvBalken* b) {
         session.TakeOwned(b, S::beam);
         b->AddRef();
     });
     if (version >= 3) {
-        WgvReadList(ar, rec.beamLoads, RUNTIME_CLASS(CWgvLast), [&](CWgvLast* l) { session.TakeCounted(l); });
-        WgvReadList(ar, rec.nodeLoads, RUNTIME_CLASS(CWgvLast), [&](CWgvLast* l) { session.TakeCounted(l); });
-        WgvReadList(ar, rec.pictures, RUNTIME_CLASS(CWgvLoadPicture), [&](CWgvLoadPicture* p) { session.TakeOwned(p, S::picture); });
-        WgvReadList(ar, rec.loadCases, RUNTIME_CLASS(CWgvLoadCase), [&](CWgvLoadCase* c) { session.TakeOwned(c, S::loadCase); });
-        WgvReadList(ar, rec.resultTypes, RUNTIME_CLASS(CWgvSystemVerlauf), [&](CWgvSystemVerlauf* t) { session.TakeOwned(t, S::resultType); });
-        WgvReadList(ar, rec.charts, RUNTIME_CLASS(CWgvChart), [&](CWgvChart* c) { session.TakeOwned(c); });
+        WgvReadList(ar, rec.beamLoads, RUNTIME_CLASS(CWgvLast), counted);
+        WgvReadList(ar, rec.nodeLoads, RUNTIME_CLASS(CWgvLast), counted);
+        WgvReadList(ar, rec.pictures, RUNTIME_CLASS(CWgvLoadPicture), owned(S::picture));
+        WgvReadList(ar, rec.loadCases, RUNTIME_CLASS(CWgvLoadCase), owned(S::loadCase));
+        WgvReadList(ar, rec.resultTypes, RUNTIME_CLASS(CWgvSystemVerlauf), owned(S::resultType));
+        WgvReadList(ar, rec.charts, RUNTIME_CLASS(CWgvChart), owned(S::other));
     } else {
-        WgvReadList(ar, rec.oldCases, RUNTIME_CLASS(CSystemLastfall), [&](CSystemLastfall* c) { session.TakeOwned(c); });
+        WgvReadList(ar, rec.oldCases, RUNTIME_CLASS(CSystemLastfall), owned(S::other));
     }
     double x0, y0, x1, y1;
     int beamCounter, nodeCounter;

@@ -321,7 +321,7 @@ void CWgvLastfall::Serialize(CArchive& ar)
     CWgvObject::Serialize(ar);
     ar >> m_strCaseName >> m_nNumber;
     WgvReadList(ar, m_loads, RUNTIME_CLASS(CWgvLast), [&](CWgvLast* l) { session.TakeCounted(l); });
-    WgvReadList(ar, m_subCases, RUNTIME_CLASS(CWgvLastfall), [&](CWgvLastfall* c) { session.TakeCounted(c); });
+    WgvReadList(ar, m_subCases, RUNTIME_CLASS(CWgvLastfall), [&](CWgvLastfall* c) { session.TakeOwnedCounted(c); });
 }
 
 // No model object part.

@@ -60,6 +60,9 @@ public:
     // yet. kind names the system list that then contains it (or none).
     enum Kind { other, node, beam, picture, loadCase, resultType };
     void TakeOwned(CObject* object, Kind kind = other);
+    // Both: held by one holder alone, which counts itself (containers and
+    // load sets belong to one beam, node or container).
+    void TakeOwnedCounted(CWgvObject* object);
     // A reference to an object of the given system list (null allowed only
     // when nullOk). A load reference needs a load some list already holds.
     void RequireListed(CObject* object, Kind kind, bool nullOk);

@@ -15,7 +15,8 @@ int ReadInPlace(const std::string& bytes, int version, bool& empty)
 {
     CWgvSystem sys;
     WgvSetDocumentVersion(version);
-    const int cause = archtest::LoadCause([&] { archtest::LoadWith(bytes, [&](CArchive& ar) { sys.Serialize(ar); }); });
+    const int cause =
+        archtest::LoadCause([&] { archtest::LoadWith(bytes, [&](CArchive& ar) { sys.Serialize(ar); }); });
     empty = sys.NoOfKnodes() == 0 && sys.NoOfBeams() == 0 && sys.GetBeamLoads().IsEmpty() &&
             sys.GetNodeLoads().IsEmpty() && sys.GetLoadPictures().IsEmpty() && sys.GetLoadCases().IsEmpty() &&
             sys.GetCharts().IsEmpty() && sys.GetResultTypes().IsEmpty() && sys.GetSystemLoadCaseCount() == 0;
@@ -69,8 +70,8 @@ TEST(ArchiveDamage, DocumentVersionsOutsideOneToThreeAreRefused)
         EXPECT_EQ(sys, nullptr);
         Bytes head;
         head.i(version);
-        EXPECT_EQ(archtest::LoadCause([&] { archtest::LoadWith(head.s, [](CArchive& ar) { WgvReadDocumentVersion(ar); }); }),
-                  CArchiveException::badSchema);
+        auto readHead = [&] { archtest::LoadWith(head.s, [](CArchive& ar) { WgvReadDocumentVersion(ar); }); };
+        EXPECT_EQ(archtest::LoadCause(readHead), CArchiveException::badSchema);
     }
     WgvSetDocumentVersion(3);
     Bytes head;
@@ -163,6 +164,17 @@ INSTANTIATE_TEST_SUITE_P(
                        return e.s;
                    },
                    CArchiveException::badIndex},
+        DamageCase{"a container shared by two beams",
+                   [] {
+                       unsigned n, c;
+                       Bytes e = Start(1);
+                       Node(e, 1, &n).w(2);
+                       e.neu("CWgvBalken").base(0).w(1).neu("CWgvLastfall", &c).base(0).str("").i(1).w(0).w(0);
+                       e.i(1).i(1).i(1).f(1).f(1).f(1).f(1).f(0).i(0).i(0).ref(n).ref(n);
+                       e.neu("CWgvBalken").base(0).w(1).ref(c);
+                       return e.s;
+                   },
+                   CArchiveException::badIndex},
         DamageCase{"containers nested without end",
                    [] {
                        Bytes e = Start(0);
@@ -175,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"a point load of 5000 equal loads",
                    [] {
                        Bytes e = Start(0);
-                       e.w(0).w(1).neu("CWgvEinzellastN").base(0).load("N", kHalfPi, 0, 0, 1, 10).f(1).f(0).i(5000).i(0);
+                       e.w(0).w(1).neu("CWgvEinzellastN").base(0).load("N", kHalfPi, 0, 0, 1, 10);
+                       e.f(1).f(0).i(5000).i(0);
                        return EmptyRest(e, 5).s;
                    },
                    CArchiveException::generic},
