@@ -448,9 +448,11 @@ void CInputView::OnScaleLayer()
 {
     if (!m_pLayer)
         return;
+    const HWND hWnd = m_hWnd;
     CDistanceScale scale(m_pLayer);
     scale.StartInput(this, m_dScale);
-    OnClickedCenter();
+    if (IsWindow(hWnd))
+        OnClickedCenter();
 }
 
 // ---- base actions
@@ -473,9 +475,11 @@ void CInputView::OnBaseAction(UINT nCommand)
     CInputObject* action = CreateBaseAction(nCommand);
     if (!action)
         return;
+    // The view may be closed inside the input loop, and the object with it.
+    const HWND hWnd = m_hWnd;
     const BOOL ok = action->StartInput(this, CPoint(m_nOrgX, m_nOrgY), 1.0, m_dScale, nCommand);
     delete action;
-    if (!IsWindow(m_hWnd))
+    if (!IsWindow(hWnd))
         return;
     Redraw();
     if (ok)

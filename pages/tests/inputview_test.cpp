@@ -840,4 +840,67 @@ TEST_F(InputViewTest, CadLayerRefusesACancelledImport)
     EXPECT_EQ(layer.Path(), path);
 }
 
+struct StateUI : CCmdUI {
+    int enabled = -1, checked = -1;
+    void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    void SetCheck(int c) override { checked = c; }
+};
+
+StateUI Ask(CInputView* v, UINT id)
+{
+    StateUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(v, FALSE);
+    return ui;
+}
+
+TEST_F(InputViewTest, MenuStatesFollowRasterLayerChainsAndUndo)
+{
+    EXPECT_EQ(Ask(view, ID_EDIT_UNDO).enabled, 0);
+    EXPECT_EQ(Ask(view, ID_INPUT_SHOW_RASTER).enabled, 0);
+    EXPECT_EQ(Ask(view, ID_INPUT_EDIT_RASTER).enabled, 0);
+    EXPECT_EQ(Ask(view, ID_INPUT_SHOW_LAYER).enabled, 0);
+    EXPECT_EQ(Ask(view, ID_INPUT_SHOW_KETTEN).checked, 0);
+    Command(ID_INPUT_RECT_RASTER);
+    EXPECT_EQ(Ask(view, ID_INPUT_SHOW_RASTER).enabled, 1);
+    EXPECT_EQ(Ask(view, ID_INPUT_SHOW_RASTER).checked, 1);
+    Command(ID_INPUT_SHOW_RASTER);
+    EXPECT_EQ(Ask(view, ID_INPUT_SHOW_RASTER).checked, 0);
+    EXPECT_EQ(Ask(view, ID_INPUT_EDIT_RASTER).enabled, 1) << "enabled while hidden";
+    Command(ID_INPUT_EDIT_RASTER); // hidden: no dialog
+    Command(ID_INPUT_SHOW_KETTEN);
+    EXPECT_EQ(Ask(view, ID_INPUT_SHOW_KETTEN).checked, 1);
+    int undos = 0;
+    view->AddCommand(new CountingAction(&undos));
+    EXPECT_EQ(Ask(view, ID_EDIT_UNDO).enabled, 1);
+}
+
+TEST_F(InputViewTest, CentringTakesTheShownLayerIn)
+{
+    auto* layer = new CPictureLayer; // reports 0.0 for its corners
+    view->SetLayer(layer);
+    doc.calc.Set(5, 5, 10, 10);
+    Command(ID_INPUT_CENTER);
+    // 0 .. 10 both ways: W = H = 11, the height decides.
+    EXPECT_NEAR(view->GetScale(), 300.0 / 11, 1e-9);
+    EXPECT_NEAR(view->GetOrigin().x, -50, 1);
+    Command(ID_INPUT_SHOW_LAYER);
+    Command(ID_INPUT_CENTER);
+    EXPECT_NEAR(view->GetScale(), 300.0 / 5.5, 1e-9) << "only the model";
+}
+
+TEST_F(InputViewTest, PanningALayer)
+{
+    CPictureLayer layer;
+    CPanLayer pan(&layer);
+    AfxPostMouse(view, WM_MOUSEMOVE, 50, 50); // before the first click: nothing
+    AfxPostMouse(view, WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
+    AfxPostMouse(view, WM_MOUSEMOVE, 30, 5);
+    AfxPostMouse(view, WM_MOUSEMOVE, 40, 0);
+    AfxPostMouse(view, WM_LBUTTONDOWN, 40, 0, MK_LBUTTON);
+    pan.StartInput(view, CPoint(0, 0), 1.0, 1.0, 0);
+    EXPECT_EQ(layer.GetOffsetX(), 30);
+    EXPECT_EQ(layer.GetOffsetY(), 10) << "screen down is the layer's up";
+}
+
 } // namespace
