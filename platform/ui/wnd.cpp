@@ -6,6 +6,7 @@
 #include "ui/frame.h"
 #include "ui/menu.h"
 #include "ui/wndimpl.h"
+#include "gdi/gdiobj.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -263,6 +264,10 @@ void AfxEnsureQtApp()
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
 }
+
+// The drawing layer makes a bare GUI application for its first text when none
+// exists; with windows in the program it must be the widget application.
+static const bool g_appMakerSet = (AfxSetAppMaker(&AfxEnsureQtApp), true);
 
 CModalScope::CModalScope() : m_hSavedFocus(g().focus) { g().modalSaved.push_back(m_hSavedFocus); }
 
