@@ -103,8 +103,8 @@ void CFlexDiagramm::ScaleDiagramm()
 void CFlexDiagramm::SetPosition(CPoint p)
 {
     m_rect = CRect(p.x, p.y, p.x, p.y);
-    m_plotRect.left = p.x + 100;
-    m_plotRect.top = p.y - 100;
+    m_plotRect.left = AfxClampInt(p.x + 100LL);
+    m_plotRect.top = AfxClampInt(p.y - 100LL);
 }
 
 void CFlexDiagramm::ScaleDataToSize(int w, int h)
@@ -122,8 +122,9 @@ void CFlexDiagramm::ScaleDataToSize(int w, int h)
         m_dFit = ky;
     else
         m_dFit = 1.0;
-    m_rect = CRect(m_rect.left, m_rect.top, m_rect.left + w, m_rect.top - h);
-    m_plotRect = CRect(m_rect.left + 100, m_rect.top - 100, m_rect.left + w, m_rect.top - h);
+    m_rect = CRect(m_rect.left, m_rect.top, AfxClampInt(m_rect.left + static_cast<long long>(w)),
+                   AfxClampInt(m_rect.top - static_cast<long long>(h)));
+    m_plotRect = CRect(AfxClampInt(m_rect.left + 100LL), AfxClampInt(m_rect.top - 100LL), m_rect.right, m_rect.bottom);
 }
 
 void CFlexDiagramm::InitMenu(CMenu& menu)
@@ -136,11 +137,12 @@ void CFlexDiagramm::OnSetColor() { AfxMessageBox("Huhu", MB_OK); }
 
 void CFlexDiagramm::FollowRect()
 {
-    const int w = m_plotRect.Width(), h = m_plotRect.top - m_plotRect.bottom;
-    m_plotRect.left = m_rect.left + 100;
-    m_plotRect.top = m_rect.top - 100;
-    m_plotRect.right = m_plotRect.left + w;
-    m_plotRect.bottom = m_plotRect.top - h;
+    const long long w = static_cast<long long>(m_plotRect.right) - m_plotRect.left;
+    const long long h = static_cast<long long>(m_plotRect.top) - m_plotRect.bottom;
+    m_plotRect.left = AfxClampInt(m_rect.left + 100LL);
+    m_plotRect.top = AfxClampInt(m_rect.top - 100LL);
+    m_plotRect.right = AfxClampInt(m_plotRect.left + w);
+    m_plotRect.bottom = AfxClampInt(m_plotRect.top - h);
 }
 
 void CFlexDiagramm::Move(CPoint& offset)
@@ -159,12 +161,12 @@ void CFlexDiagramm::FitSizeToData()
 {
     if (m_nTable) {
         const long long n = m_pCurve ? m_pCurve->Count() : 0;
-        m_plotRect.right = m_plotRect.left + 500;
-        m_plotRect.bottom = static_cast<int>(std::max<long long>(m_plotRect.top - 45 * (n + 1), INT32_MIN / 2));
+        m_plotRect.right = AfxClampInt(m_plotRect.left + 500LL);
+        m_plotRect.bottom = AfxClampInt(m_plotRect.top - 45 * (n + 1));
     } else {
         ScaleDiagramm();
-        m_plotRect.right = m_plotRect.left + Clamped(m_dMaxX - m_dMinX);
-        m_plotRect.bottom = m_plotRect.top - Clamped(m_dMaxY - m_dMinY);
+        m_plotRect.right = AfxClampInt(m_plotRect.left + static_cast<long long>(Clamped(m_dMaxX - m_dMinX)));
+        m_plotRect.bottom = AfxClampInt(m_plotRect.top - static_cast<long long>(Clamped(m_dMaxY - m_dMinY)));
     }
     m_rect.right = m_plotRect.right;
     m_rect.bottom = m_plotRect.bottom;

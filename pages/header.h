@@ -4,6 +4,8 @@
 #include "afx/geometry.h"
 #include "afx/object.h"
 
+#include <cstdint>
+
 class CArchive;
 class CDC;
 
@@ -18,7 +20,11 @@ public:
     // Page number, then the rectangle top, left, right, bottom.
     void Serialize(CArchive& ar) override;
 
-    int GetHeight() const { return m_rect.top - m_rect.bottom; }
+    int GetHeight() const
+    {
+        const long long h = static_cast<long long>(m_rect.top) - m_rect.bottom;
+        return h > INT32_MAX ? INT32_MAX : (h < INT32_MIN ? INT32_MIN : static_cast<int>(h));
+    }
     int GetPageNr() const { return m_nNumber; }
     const CRect& GetRect() const { return m_rect; }
 

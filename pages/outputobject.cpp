@@ -30,7 +30,13 @@ void COutputObject::InitMenu(CMenu& menu) { menu.AppendMenu(MF_STRING, ID_OUTPUT
 
 void COutputObject::EditProperties() {}
 
-void COutputObject::Move(CPoint& offset) { m_rect.OffsetRect(offset.x, offset.y); }
+void COutputObject::Move(CPoint& offset)
+{
+    m_rect.left = AfxClampInt(static_cast<long long>(m_rect.left) + offset.x);
+    m_rect.right = AfxClampInt(static_cast<long long>(m_rect.right) + offset.x);
+    m_rect.top = AfxClampInt(static_cast<long long>(m_rect.top) + offset.y);
+    m_rect.bottom = AfxClampInt(static_cast<long long>(m_rect.bottom) + offset.y);
+}
 
 void COutputObject::Move(CRect& rect) { m_rect = rect; }
 

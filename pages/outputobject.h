@@ -8,10 +8,18 @@
 #include "afx/geometry.h"
 #include "ui/cmdtarget.h"
 
+#include <cstdint>
+
 #include <functional>
 
 class CArchive;
 class CDC;
+
+// Sums of page coordinates from stored files may leave the int range.
+inline int AfxClampInt(long long v)
+{
+    return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : static_cast<int>(v));
+}
 class CDocument;
 class CMenu;
 class CUpdateKey;

@@ -8,6 +8,8 @@
 #include "pages/pagelayout.h"
 #include "ui/docview.h"
 
+#include "gdi/gdidefs.h"
+
 #include <algorithm>
 
 IMPLEMENT_SERIAL(CPage, CObject, 1)
@@ -69,7 +71,7 @@ void CPage::AddObject(COutputObject* obj)
     if (m_objects.IsEmpty()) {
         const long long room = f.H - f.Bm - h - f.fh;
         if (!(t < 0 && h <= room)) {
-            CPoint off(f.Lm + 100, -50 - f.Tm - f.hh);
+            CPoint off(AfxClampInt(f.Lm + 100), AfxClampInt(-50 - f.Tm - f.hh));
             obj->Move(off);
         }
     } else {
@@ -81,7 +83,7 @@ void CPage::AddObject(COutputObject* obj)
         const long long room = f.H - f.Bm - h + lowest - f.fh;
         if (!(t < lowest && h <= room)) {
             const long long gap = room >= 150 ? 150 : (room > 50 ? room : 50);
-            CPoint off(f.Lm + 100, static_cast<int>(std::max<long long>(lowest - gap, INT32_MIN)));
+            CPoint off(AfxClampInt(f.Lm + 100), AfxClampInt(lowest - gap));
             obj->Move(off);
         }
     }
@@ -95,8 +97,8 @@ BOOL CPage::Draw(CDC* dc, double factor, int mode)
     if (m_pLayout)
         m_pLayout->Draw(dc, factor, mode);
     const Frame f = GetFrame();
-    const int ox = -static_cast<int>(f.Lm * factor);
-    const int oy = static_cast<int>(f.Tm * factor);
+    const int ox = -AfxTruncToInt(static_cast<double>(f.Lm) * factor);
+    const int oy = AfxTruncToInt(static_cast<double>(f.Tm) * factor);
     if (m_pHeader) {
         dc->SetWindowOrg(ox, oy);
         m_pHeader->Draw(dc, factor, mode);

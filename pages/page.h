@@ -50,7 +50,7 @@ public:
 
 protected:
     struct Frame {
-        int W, H, Lm, Tm, Rm, Bm, hh, fh;
+        long long W, H, Lm, Tm, Rm, Bm, hh, fh;
     };
     Frame GetFrame() const;
 

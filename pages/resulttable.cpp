@@ -109,8 +109,8 @@ void CResultTable::SetDiagramm(WkXY* curve, int)
 void CResultTable::SetPosition(CPoint p)
 {
     m_rect = CRect(p.x, p.y, p.x, p.y);
-    m_tableRect.left = p.x + 100;
-    m_tableRect.top = p.y - 100;
+    m_tableRect.left = AfxClampInt(p.x + 100LL);
+    m_tableRect.top = AfxClampInt(p.y - 100LL);
 }
 
 void CResultTable::InitMenu(CMenu& menu)
@@ -153,30 +153,32 @@ void CResultTable::SetNewRect(double, CRect r)
     Move(p);
 }
 
+void CResultTable::FollowRect()
+{
+    const long long w = static_cast<long long>(m_tableRect.right) - m_tableRect.left;
+    const long long h = static_cast<long long>(m_tableRect.top) - m_tableRect.bottom;
+    m_tableRect.left = AfxClampInt(m_rect.left + 100LL);
+    m_tableRect.top = AfxClampInt(m_rect.top - 100LL);
+    m_tableRect.right = AfxClampInt(m_tableRect.left + w);
+    m_tableRect.bottom = AfxClampInt(m_tableRect.top - h);
+}
+
 void CResultTable::Move(CPoint& offset)
 {
     COutputObject::Move(offset);
-    const int w = m_tableRect.Width(), h = m_tableRect.top - m_tableRect.bottom;
-    m_tableRect.left = m_rect.left + 100;
-    m_tableRect.top = m_rect.top - 100;
-    m_tableRect.right = m_tableRect.left + w;
-    m_tableRect.bottom = m_tableRect.top - h;
+    FollowRect();
 }
 
 void CResultTable::Move(CRect& rect)
 {
     COutputObject::Move(rect);
-    const int w = m_tableRect.Width(), h = m_tableRect.top - m_tableRect.bottom;
-    m_tableRect.left = m_rect.left + 100;
-    m_tableRect.top = m_rect.top - 100;
-    m_tableRect.right = m_tableRect.left + w;
-    m_tableRect.bottom = m_tableRect.top - h;
+    FollowRect();
 }
 
 void CResultTable::FitSizeToData()
 {
-    m_tableRect.right = m_tableRect.left + 500;
-    m_tableRect.bottom = m_tableRect.top - TableHeight(m_nRowHeight + 5LL, PointCount(m_pData));
+    m_tableRect.right = AfxClampInt(m_tableRect.left + 500LL);
+    m_tableRect.bottom = AfxClampInt(m_tableRect.top - static_cast<long long>(TableHeight(m_nRowHeight + 5LL, PointCount(m_pData))));
     m_rect.right = m_tableRect.right;
     m_rect.bottom = m_tableRect.bottom;
 }
@@ -294,8 +296,8 @@ void CMultiResTable::InitMenu(CMenu& menu) { CResultTable::InitMenu(menu); }
 void CMultiResTable::FitSizeToData()
 {
     const long long w = static_cast<long long>(NumSpalten()) * 270;
-    m_tableRect.right = static_cast<int>(std::min<long long>(m_tableRect.left + w, INT32_MAX / 2));
-    m_tableRect.bottom = m_tableRect.top - TableHeight(m_nRowHeight + 5LL, PointCount(m_pData));
+    m_tableRect.right = AfxClampInt(m_tableRect.left + w);
+    m_tableRect.bottom = AfxClampInt(m_tableRect.top - static_cast<long long>(TableHeight(m_nRowHeight + 5LL, PointCount(m_pData))));
     m_rect.right = m_tableRect.right;
     m_rect.bottom = m_tableRect.bottom;
 }

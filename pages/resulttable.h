@@ -54,6 +54,8 @@ public:
 
 protected:
     void OnScale(UINT id);
+    // The table 100 right and below the object's corner, its size kept.
+    void FollowRect();
     // Origin and font for the table text; Finish undoes both and draws the outlines.
     struct TextScope;
     void DrawOutlines(CDC* dc, double zoom) const;

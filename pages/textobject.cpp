@@ -42,9 +42,9 @@ void CTextObject::SetFont(const LOGFONT& font)
 
 void CTextObject::FitSizeToData()
 {
-    m_rect.right = static_cast<int>(std::min<long long>(static_cast<long long>(m_rect.left) + m_nWidth, INT32_MAX));
+    m_rect.right = AfxClampInt(static_cast<long long>(m_rect.left) + m_nWidth);
     const long long h = (static_cast<long long>(m_nLineHeight) + 5) * m_lines.GetCount();
-    m_rect.bottom = static_cast<int>(std::max<long long>(m_rect.top - h, INT32_MIN));
+    m_rect.bottom = AfxClampInt(m_rect.top - h);
 }
 
 void CTextObject::Draw(CDC* dc, double z, UINT)

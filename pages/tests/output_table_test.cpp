@@ -247,3 +247,25 @@ TEST(ResultTable, UpdateExchangesCurvesOnlyWithItsOwnClass)
     EXPECT_EQ(single.GetCurve(), singleCurve);
     EXPECT_DOUBLE_EQ(single.GetCurve()->ValueAt(0.0), 9.0);
 }
+
+TEST(ResultTable, ExtremeStoredRectanglesStayInRange)
+{
+    const int big = 0x7FFFFFF0, low = -0x7FFFFFF0;
+    const Bytes bytes = B().cls("CMultiResTable")
+                            .rect(low, big, big, low).str("").str("").str("").i32(0).i32(0)
+                            .rect(big, low, low, big).i32(0).i32(0x7FFFFFFF)
+                            .i32(1).f64(1e308).f64(-1e308)
+                            .i32(0)
+                            .b;
+    std::unique_ptr<CObject> back(LoadObject(bytes));
+    auto* t = dynamic_cast<CMultiResTable*>(back.get());
+    ASSERT_NE(t, nullptr);
+    CPoint off(big, low);
+    t->Move(off);
+    t->FitSizeToData();
+    CRect r(low, big, big, low);
+    t->Move(r);
+    CRecordDC dc;
+    t->Draw(&dc, 3.0, 0);
+    EXPECT_GE(t->GetRect().right, t->GetRect().left);
+}
