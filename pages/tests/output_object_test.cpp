@@ -4,7 +4,10 @@
 
 #include "gdi/recorddc.h"
 #include "ui/clipboard.h"
+#include "ui/docview.h"
+#include "ui/frame.h"
 #include "ui/menu.h"
+#include "ui/script.h"
 
 #include <gtest/gtest.h>
 
@@ -281,4 +284,57 @@ TEST(ObjectWrapper, RefusesForeignElementsRepeatsAndImpossibleCounts)
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->NumObjects(), 1);
     delete w->GetObject(0);
+}
+
+namespace {
+
+// A view that offers commands to one output object first, as the page view does.
+class ObjectView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override
+    {
+        if (object && object->OnCmdMsg(id, code, extra, info))
+            return TRUE;
+        return CView::OnCmdMsg(id, code, extra, info);
+    }
+    COutputObject* object = nullptr;
+};
+
+} // namespace
+
+TEST(OutputObject, ContextMenuChoiceIsRoutedThroughTheView)
+{
+    AfxSetHeadless(true);
+    AfxResetMessageState();
+    AfxScript().Clear();
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "Seite", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
+    CDocument doc;
+    doc.m_bAutoDelete = FALSE;
+    auto* view = new ObjectView;
+    CCreateContext ctx;
+    ctx.m_pCurrentDoc = &doc;
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), frame,
+                             AFX_IDW_PANE_FIRST, &ctx));
+    CProbeObject obj;
+    view->object = &obj;
+
+    AfxScript().PopupMenu(ID_OUTPUT_PROPERTIES);
+    obj.PerformMenu(view, CPoint(10, 20));
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    EXPECT_EQ(obj.edits, 1);
+
+    AfxScript().PopupMenu(0); // dismissed
+    obj.PerformMenu(view, CPoint(10, 20));
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    EXPECT_EQ(obj.edits, 1);
+    EXPECT_EQ(AfxScript().Pending(), 0);
+
+    view->object = nullptr;
+    frame->DestroyWindow();
+    AfxResetMessageState();
 }
