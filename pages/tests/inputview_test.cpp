@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -824,7 +826,8 @@ TEST_F(InputViewTest, CadLayerRefusesACancelledImport)
     const CString path = dir + "/plan.dxf";
     {
         CFile f(path, CFile::modeCreate | CFile::modeWrite);
-        const char text[] = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n11\n4.0\n21\n2.0\n0\nENDSEC\n0\nEOF\n";
+        const char text[] = "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 11\n4.0\n 21\n"
+                            "2.0\n  0\nENDSEC\n  0\nEOF\n";
         f.Write(text, sizeof(text) - 1);
     }
     CCadLayer layer;
@@ -837,6 +840,10 @@ TEST_F(InputViewTest, CadLayerRefusesACancelledImport)
     EXPECT_TRUE(layer.CreateFromFile(path));
     ASSERT_NE(layer.GetDxf(), nullptr);
     EXPECT_DOUBLE_EQ(layer.GetDxf()->GetOrgFaktor(), 0.01);
+    EXPECT_DOUBLE_EQ(layer.GetMaxX(), layer.GetDxf()->GetMaxX());
+    double w = 0, h = 0;
+    layer.GetSystemExtent(w, h);
+    EXPECT_GT(w, 0.0);
     EXPECT_EQ(layer.Path(), path);
 }
 
@@ -901,6 +908,36 @@ TEST_F(InputViewTest, PanningALayer)
     pan.StartInput(view, CPoint(0, 0), 1.0, 1.0, 0);
     EXPECT_EQ(layer.GetOffsetX(), 30);
     EXPECT_EQ(layer.GetOffsetY(), 10) << "screen down is the layer's up";
+}
+
+TEST_F(InputViewTest, PlacingAChainDrawsOnlyWhereItIs)
+{
+    struct Watch : ClickChain {
+        Watch() : ClickChain(0) {}
+        std::vector<QRgb> atZero, atLine;
+        void OnMouseMove(CPoint p) override
+        {
+            ClickChain::OnMouseMove(p);
+            if (m_nPhase == 1) {
+                QImage* img = m_pView->GetBackBuffer();
+                atZero.push_back(img->pixel(100, 50)); // off the label
+                atLine.push_back(img->pixel(100, 150));
+            }
+        }
+    } w;
+    view->SetOrigin(-50, 250);
+    view->SetScale(100.0);
+    view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ASSERT_NE(view->GetBackBuffer(), nullptr);
+    AfxPostMouse(view, WM_LBUTTONDOWN, 50, 50, MK_LBUTTON);
+    AfxPostMouse(view, WM_LBUTTONDOWN, 350, 50, MK_LBUTTON);
+    AfxPostMouse(view, WM_RBUTTONDOWN, 200, 150, MK_RBUTTON);
+    AfxPostMouse(view, WM_MOUSEMOVE, 200, 150); // distance -1: the line at client y 150
+    AfxPostKey(view, VK_ESCAPE);
+    w.StartInput(view, view->GetOrigin(), 1.0, view->GetScale(), ID_INPUT_KETTE_HOR);
+    ASSERT_EQ(w.atLine.size(), 1u);
+    EXPECT_EQ(w.atLine[0] & 0xFFFFFF, 0xFF0000u) << "drawn in red";
+    EXPECT_EQ(w.atZero[0] & 0xFFFFFF, 0xFFFFFFu) << "no stray chain where none was drawn";
 }
 
 } // namespace
