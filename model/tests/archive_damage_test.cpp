@@ -276,3 +276,23 @@ TEST(ArchiveDamage, SystemSchemaNewerThanSixIsRefused)
     EXPECT_EQ(archtest::LoadCause([&] { archtest::LoadSystem(e.s, 1, sys); }), CArchiveException::badSchema);
     EXPECT_EQ(sys, nullptr);
 }
+
+TEST(ArchiveDamage, ChangedBytesGiveASystemOrTheArchiveException)
+{
+    archtest::SmallSystem m;
+    const std::string full = archtest::StoreSystem(m.sys);
+    for (size_t n = 0; n < full.size(); ++n) {
+        for (unsigned char v : {0x01, 0xFF, 0x80}) {
+            std::string bytes = full;
+            bytes[n] = static_cast<char>(static_cast<unsigned char>(bytes[n]) ^ v);
+            CWgvSystem sys;
+            WgvSetDocumentVersion(3);
+            const int cause =
+                archtest::LoadCause([&] { archtest::LoadWith(bytes, [&](CArchive& ar) { sys.Serialize(ar); }); });
+            ASSERT_NE(cause, -2) << n;
+            // Whatever was read can be stored again.
+            if (cause == -1)
+                archtest::StoreSystem(sys);
+        }
+    }
+}

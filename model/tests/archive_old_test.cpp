@@ -212,3 +212,30 @@ TEST(ArchiveOld, EveryPrefixOfAnOldArchiveIsRefused)
         delete sys;
     }
 }
+
+TEST(ArchiveOld, ChangedBytesGiveASystemOrTheArchiveException)
+{
+    struct Old {
+        std::string bytes;
+        int version;
+    };
+    for (const Old& old : {Old{Version1Bytes(3), 1}, Old{Version1Bytes(1), 1}, Old{Version2Bytes(), 2}}) {
+        for (size_t n = 0; n < old.bytes.size(); ++n) {
+            for (unsigned char v : {0x01, 0xFF, 0x80}) {
+                std::string bytes = old.bytes;
+                bytes[n] = static_cast<char>(static_cast<unsigned char>(bytes[n]) ^ v);
+                CWgvSystem* sys = nullptr;
+                const int cause = archtest::LoadCause([&] { archtest::LoadSystem(bytes, old.version, sys); });
+                ASSERT_NE(cause, -2) << n;
+                EXPECT_EQ(cause == -1, sys != nullptr) << n;
+                // A converted system can lose its old-style cases and be stored.
+                if (sys) {
+                    while (sys->GetSystemLoadCaseCount() > 0)
+                        sys->DeleteSystemLoadCase(sys->GetSystemLoadCases().GetHead()->GetNumber());
+                    archtest::StoreSystem(*sys);
+                }
+                delete sys;
+            }
+        }
+    }
+}
