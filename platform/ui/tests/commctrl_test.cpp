@@ -194,7 +194,7 @@ TEST_F(CommCtrlTest, HtmlViewLoadsLocalPagesOnly)
     ctx.m_pNewViewClass = RUNTIME_CLASS(CHtmlView);
     auto* view = static_cast<CHtmlView*>(frame->CreateView(&ctx));
     ASSERT_NE(view, nullptr);
-    std::filesystem::path page = std::filesystem::temp_directory_path() / "ui html test.htm";
+    std::filesystem::path page = UiTestDir() / "ui html test.htm";
     std::ofstream(page) << "<html><body><h1>Bericht</h1><a name=\"12\">Balken</a></body></html>";
     view->Navigate2((page.string() + "#12").c_str());
     EXPECT_EQ(view->GetLocationURL(), CString(page.string() + "#12"));

@@ -273,7 +273,7 @@ TEST_F(DialogTest, FileDialogFiltersExtensionsAndOverwritePrompt)
     ASSERT_EQ(single.size(), 1u);
     EXPECT_EQ(single[0].second, "*.dxf");
 
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "ui-filedlg-test";
+    std::filesystem::path dir = UiTestDir() / "ui-filedlg-test";
     std::filesystem::create_directories(dir);
     std::string existing = (dir / "alt.dxf").string();
     std::ofstream(existing) << "x";

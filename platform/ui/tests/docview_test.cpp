@@ -206,7 +206,7 @@ protected:
         app->LoadStdProfileSettings(4);
         tmpl = new CSingleDocTemplate(128, RUNTIME_CLASS(TextDoc), RUNTIME_CLASS(TextFrame), RUNTIME_CLASS(BoxView));
         app->AddDocTemplate(tmpl);
-        dir = std::filesystem::temp_directory_path() / "ui-doc-test";
+        dir = UiTestDir() / "ui-doc-test";
         std::filesystem::create_directories(dir);
     }
     void TearDown() override
