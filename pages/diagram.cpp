@@ -277,7 +277,7 @@ void CFlexDiagramm::Draw(CDC* dc, double z, UINT)
         }
         DrawGrid(dc, z);
     } else {
-        dc->SetWindowOrg(-AfxTruncToInt(m_plotRect.left * z), -AfxTruncToInt(m_plotRect.top * z));
+        dc->SetWindowOrg(AfxTruncToInt(-1.0 * m_plotRect.left * z), AfxTruncToInt(-1.0 * m_plotRect.top * z));
         LOGFONT lf = AfxOutputFont(AfxTruncToInt(40 * z));
         CFont font;
         font.CreateFontIndirect(&lf);
@@ -288,7 +288,7 @@ void CFlexDiagramm::Draw(CDC* dc, double z, UINT)
             CString sx, sy;
             sx.Format("%6.3f", p->GetX());
             sy.Format("%6.3f", p->GetY());
-            const int y = -AfxTruncToInt(45.0 * i * z);
+            const int y = AfxTruncToInt(-1.0 * 45.0 * i * z);
             dc->TextOut(AfxTruncToInt(20 * z), y, sx);
             dc->TextOut(AfxTruncToInt(220 * z), y, sy);
         }

@@ -97,7 +97,7 @@ BOOL CPage::Draw(CDC* dc, double factor, int mode)
     if (m_pLayout)
         m_pLayout->Draw(dc, factor, mode);
     const Frame f = GetFrame();
-    const int ox = -AfxTruncToInt(static_cast<double>(f.Lm) * factor);
+    const int ox = AfxTruncToInt(-1.0 * static_cast<double>(f.Lm) * factor);
     const int oy = AfxTruncToInt(static_cast<double>(f.Tm) * factor);
     if (m_pHeader) {
         dc->SetWindowOrg(ox, oy);

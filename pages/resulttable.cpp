@@ -60,7 +60,7 @@ struct CResultTable::TextScope {
     TextScope(CDC* dc, const LOGFONT& record, double z, CPoint corner) : dc(dc)
     {
         oldOrg = dc->GetWindowOrg();
-        dc->SetWindowOrg(-Scaled(corner.x * z), -Scaled(corner.y * z));
+        dc->SetWindowOrg(Scaled(-1.0 * corner.x * z), Scaled(-1.0 * corner.y * z));
         LOGFONT lf = record;
         lf.lfHeight = Scaled(record.lfHeight * z);
         font.CreateFontIndirect(&lf);
@@ -197,7 +197,7 @@ void CResultTable::Draw(CDC* dc, double z, UINT)
     dc->TextOut(Scaled(5 * z), 0, CString("    x-Wert:     y-Wert:"));
     int i = 1;
     for (auto* p = static_cast<WkXYPoint*>(m_pData->WkList::First()); p; p = p->Next(), ++i) {
-        const int y = -Scaled(i * (m_nRowHeight + 5.0) * z);
+        const int y = Scaled(-1.0 * i * (m_nRowHeight + 5.0) * z);
         dc->TextOut(Scaled(20 * z), y, Fixed("%6.3f", p->GetX()));
         dc->TextOut(Scaled(220 * z), y, Fixed("%6.3f", p->GetY()));
     }
@@ -316,7 +316,7 @@ void CMultiResTable::Draw(CDC* dc, double z, UINT)
     }
     int i = 1;
     for (auto* p = static_cast<WkXYPoint*>(m_pData->WkList::First()); p; p = p->Next(), ++i) {
-        const int y = -Scaled(i * R * z);
+        const int y = Scaled(-1.0 * i * R * z);
         const double x = p->GetX();
         dc->TextOut(Scaled(20 * z), y, Fixed("%6.3f", x));
         k = 0;
@@ -325,7 +325,7 @@ void CMultiResTable::Draw(CDC* dc, double z, UINT)
             dc->TextOut(Scaled((270 + 250.0 * k) * z), y, Fixed("%6.3f", c->ValueAt(x, WKXY_PLAIN) * m_dFactor));
         }
     }
-    dc->SetWindowOrg(-Scaled(m_rect.left * z), -Scaled(m_rect.top * z));
+    dc->SetWindowOrg(Scaled(-1.0 * m_rect.left * z), Scaled(-1.0 * m_rect.top * z));
     CString caption = m_strName + Fixed(m_dFactor > 1.0 ? " / %10.3f" : " * %10.3f", m_dFactor);
     dc->TextOut(Scaled(10 * z), 0, caption);
     scope.Finish(*this, z);

@@ -52,7 +52,7 @@ void CTextObject::Draw(CDC* dc, double z, UINT)
     if (!dc)
         return;
     const CPoint oldOrg = dc->GetWindowOrg();
-    dc->SetWindowOrg(-AfxTruncToInt(m_rect.left * z), -AfxTruncToInt(m_rect.top * z));
+    dc->SetWindowOrg(AfxTruncToInt(-1.0 * m_rect.left * z), AfxTruncToInt(-1.0 * m_rect.top * z));
     LOGFONT lf = m_font;
     lf.lfHeight = AfxTruncToInt(m_font.lfHeight * z);
     CFont font;
@@ -71,7 +71,7 @@ void CTextObject::Draw(CDC* dc, double z, UINT)
                 grown = true;
             }
         }
-        dc->TextOut(0, -AfxTruncToInt(i * (m_nLineHeight + 5.0) * z), line);
+        dc->TextOut(0, AfxTruncToInt(-1.0 * i * (m_nLineHeight + 5.0) * z), line);
     }
 
     dc->SelectObject(oldFont);

@@ -246,14 +246,15 @@ bool LoadTwoPages(const Bytes& bytes, LayoutKeeper& keeper)
         CObject* b = nullptr;
         Load(bytes, [&](CArchive& ar) {
             ar.m_pDocument = &keeper;
-            ar >> a;
+            a = ar.ReadObject(RUNTIME_CLASS(CPage));
             std::unique_ptr<CObject> guard(a);
-            ar >> b;
+            b = ar.ReadObject(RUNTIME_CLASS(CPage));
             guard.release();
         });
         delete a;
-        delete b;
-        return true;
+        if (b != a) // the first page named again (a page list refuses that)
+            delete b;
+        return a && b && a != b;
     } catch (CException* e) {
         e->Delete();
         return false;
@@ -340,4 +341,24 @@ TEST(Page, DrawsLayoutHeaderFooterAndObjects)
     EXPECT_EQ(printer.GetCalls("SetWindowOrg")[1], "SetWindowOrg(-100,50)");
     EXPECT_EQ(printer.GetCalls("MoveTo").front(), "MoveTo(100,-50)");
     EXPECT_EQ(printer.GetCalls("MoveTo").back(), "MoveTo(150,-147)"); // the object at (300, -295)
+}
+
+TEST(Page, EveryDamagedByteLoadsOrIsRefusedCleanly)
+{
+    CPageLayout layout(4, TRUE);
+    CPage one(1, &layout), two(2, &layout);
+    one.AddObject(MakeObject(100));
+    one.AddObject(MakeObject(200));
+    two.AddObject(MakeObject(50));
+    const Bytes good = Store([&](CArchive& ar) { ar << static_cast<const CObject*>(&one) << static_cast<const CObject*>(&two); });
+    int refused = 0;
+    for (size_t i = 0; i < good.size(); ++i) {
+        for (BYTE v : {BYTE(0x00), BYTE(0xFF), BYTE(0x80), BYTE(good[i] ^ 0x01)}) {
+            Bytes bad = good;
+            bad[i] = v;
+            LayoutKeeper keeper;
+            refused += LoadTwoPages(bad, keeper) ? 0 : 1;
+        }
+    }
+    EXPECT_GT(refused, 0);
 }

@@ -269,3 +269,17 @@ TEST(ResultTable, ExtremeStoredRectanglesStayInRange)
     t->Draw(&dc, 3.0, 0);
     EXPECT_GE(t->GetRect().right, t->GetRect().left);
 }
+
+TEST(MultiResTable, EveryDamagedByteLoadsOrIsRefusedCleanly)
+{
+    CMultiResTable t(CString("X"));
+    t.SetDiagramm(Curve({{0, 0}, {1, 2}}));
+    t.AddData(Curve({{0, 5}, {2, 1}}, "N"));
+    const Bytes good = StoreObject(&t);
+    for (size_t i = 0; i < good.size(); ++i)
+        for (BYTE v : {BYTE(0x00), BYTE(0xFF), BYTE(0x80), BYTE(good[i] ^ 0x01)}) {
+            Bytes bad = good;
+            bad[i] = v;
+            delete LoadObject(bad);
+        }
+}

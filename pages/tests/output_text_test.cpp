@@ -115,3 +115,22 @@ TEST(TextObject, ArchiveBytesKeepLinesButNotTheFont)
     huge[huge.size() - 8 - 1 - 7 - 1 - 5 - 2] = 0xFE; // the line count
     EXPECT_EQ(LoadObject(huge), nullptr);
 }
+
+TEST(TextObject, EveryDamagedByteLoadsOrIsRefusedCleanly)
+{
+    CTextObject t;
+    t.AddLine("eins");
+    t.AddLine("zwei");
+    const Bytes good = StoreObject(&t);
+    for (size_t i = 0; i < good.size(); ++i)
+        for (BYTE v : {BYTE(0x00), BYTE(0xFF), BYTE(0x80), BYTE(good[i] ^ 0x01)}) {
+            Bytes bad = good;
+            bad[i] = v;
+            std::unique_ptr<CObject> obj(LoadObject(bad));
+            if (auto* text = dynamic_cast<CTextObject*>(obj.get())) {
+                text->FitSizeToData();
+                CRecordDC dc;
+                text->Draw(&dc, 1.0, 0);
+            }
+        }
+}
