@@ -25,6 +25,9 @@
 namespace {
 int g_nDocumentVersion = WGV_DOCUMENT_VERSION;
 UINT g_nSystemSchema = 0;
+// Records of systems read whole, so that a reference can tell a system made
+// by this read from one read before.
+unsigned g_nSystemsRead = 0;
 // Deeper than any valid record (system, beam, container, sub-case, load).
 constexpr int kMaxDepth = 32;
 } // namespace
@@ -65,9 +68,11 @@ void WgvSerializeSystem(CArchive& ar, CWgvSystem*& system)
     if (version < 1 || version > WGV_DOCUMENT_VERSION)
         WgvReadSession::Refuse(CArchiveException::badSchema);
     if (version == 1) {
-        // A failed read deletes the object it was making.
+        // A failed read deletes the object it was making; a reference to a
+        // system read before belongs to its holder.
+        const unsigned before = g_nSystemsRead;
         CWgvSystem* read = WgvReadRef<CWgvSystem>(ar, RUNTIME_CLASS(CWgvSystem));
-        if (!read)
+        if (!read || g_nSystemsRead == before)
             WgvReadSession::Refuse();
         delete system;
         system = read;
@@ -596,4 +601,5 @@ void CWgvSystem::Serialize(CArchive& ar)
 
     if (!m_systemLoadCases.IsEmpty())
         SetCurrentSystemLoadCase(m_systemLoadCases.GetHead()->GetNumber());
+    ++g_nSystemsRead;
 }

@@ -239,3 +239,23 @@ TEST(ArchiveOld, ChangedBytesGiveASystemOrTheArchiveException)
         }
     }
 }
+
+TEST(ArchiveOld, Version1SystemMustBeMadeByTheRead)
+{
+    // A system, then a reference back to it where a document's system stands.
+    Bytes back;
+    back.w(2);
+    CWgvSystem* first = nullptr;
+    CWgvSystem* second = nullptr;
+    int cause = -3;
+    WgvSetDocumentVersion(1);
+    archtest::LoadWith(Version1Bytes(3) + back.s, [&](CArchive& ar) {
+        WgvSerializeSystem(ar, first);
+        cause = archtest::LoadCause([&] { WgvSerializeSystem(ar, second); });
+    });
+    EXPECT_EQ(cause, CArchiveException::badIndex);
+    EXPECT_EQ(second, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->NoOfBeams(), 1);
+    delete first;
+}
