@@ -249,10 +249,10 @@ void CPageDoc::Serialize(CArchive& ar)
         m_pages.Serialize(ar);
         return;
     }
-    // Loaded layouts are kept by this document whoever opened the archive.
+    // The layouts that the pages bring in are kept by this document, which
+    // outlives its pages, whoever opened the archive.
     CDocument* const oldDoc = ar.m_pDocument;
-    if (!oldDoc)
-        ar.m_pDocument = this;
+    ar.m_pDocument = this;
     CObList read;
     try {
         AfxReadObjectList(ar, read, RUNTIME_CLASS(CPage),
