@@ -10,6 +10,7 @@
 // nesting is bounded. A refused reference raises a CArchiveException; an
 // object made for nothing but that reference is freed on the spot.
 #include "afx/archive.h"
+#include "afx/exceptions.h"
 #include "afx/coll.h"
 #include "afx/types.h"
 
@@ -70,7 +71,7 @@ public:
 
     // Refuses the read with the cause given (generic for a value outside
     // its range).
-    [[noreturn]] static void Refuse(int cause = 5 /* badIndex */);
+    [[noreturn]] static void Refuse(int cause = CArchiveException::badIndex);
 
     class Scope {
     public:
