@@ -431,3 +431,36 @@ TEST_F(PageDocTest, CommandsActOnPagesAndTwoStayDisabled)
     EXPECT_EQ(doc.GetPages().GetCount(), 1);
     EXPECT_TRUE(Shown().empty());
 }
+
+namespace {
+
+struct PlainView : CView {
+    void OnDraw(CDC*) override {}
+};
+
+struct PagesView : CScrollView {
+    void OnDraw(CDC*) override {}
+};
+
+} // namespace
+
+TEST_F(PageDocTest, RedrawSizesTheFirstScrollViewOnly)
+{
+    CPageDoc doc;
+    doc.OnCmdMsg(ID_PAGE_APPEND, CN_COMMAND, nullptr, nullptr); // no view at all
+    PlainView plain;
+    doc.AddView(&plain);
+    doc.OnCmdMsg(ID_PAGE_APPEND, CN_COMMAND, nullptr, nullptr); // no scroll view
+    PagesView first, second;
+    doc.AddView(&first);
+    doc.AddView(&second);
+    doc.SetDocSize(1000, 1500);
+    AfxScript().MessageBox(IDYES);
+    doc.OnCmdMsg(ID_PAGE_CLEAR, CN_COMMAND, nullptr, nullptr);
+    AfxScript().MessageBox(IDOK);
+    doc.OnCmdMsg(ID_PAGE_NEXT, CN_COMMAND, nullptr, nullptr); // no current page: a message, the document size
+    EXPECT_EQ(first.GetTotalSize(), CSize(1000, 1500));
+    doc.OnCmdMsg(ID_PAGE_APPEND, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(first.GetTotalSize(), CSize(2000, 2870));
+    EXPECT_EQ(second.GetTotalSize(), CSize(0, 0));
+}
