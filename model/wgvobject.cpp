@@ -27,7 +27,11 @@ CWgvObject::CWgvObject() : m_nRefCount(0), m_nActive(1), m_nSelected(0)
     m_rgn.CreateRectRgn(0, 0, 0, 0);
 }
 
-CWgvObject::~CWgvObject() = default;
+CWgvObject::~CWgvObject()
+{
+    if (m_pAutomation)
+        m_pAutomation->ModelObjectGone();
+}
 
 void CWgvObject::Deselect() { m_nSelected = 0; }
 void CWgvObject::Select() { m_nSelected = 1; }

@@ -12,6 +12,16 @@
 class COutputModel;
 class CPen;
 
+// The dispatch object handed out for a model object. It is told when the
+// object goes, so that a client still holding it keeps an empty shell.
+class CWgvAutomationLink {
+public:
+    virtual void ModelObjectGone() = 0;
+
+protected:
+    ~CWgvAutomationLink() = default;
+};
+
 class CWgvObject : public CCmdTarget {
     DECLARE_SERIAL(CWgvObject)
 public:
@@ -64,6 +74,9 @@ public:
     static LOGPEN GetInactivePen();
     static LOGPEN GetSelectedPen();
 
+    CWgvAutomationLink* GetAutomationLink() const { return m_pAutomation; }
+    void SetAutomationLink(CWgvAutomationLink* link) { m_pAutomation = link; }
+
 protected:
     int m_nRefCount;
     int m_nActive;
@@ -71,6 +84,7 @@ protected:
     CRgn m_rgn;
     CString m_strType;
     CString m_strName;
+    CWgvAutomationLink* m_pAutomation = nullptr;
 };
 
 // Messages of the model ("wrong result type", ...). A hook lets the

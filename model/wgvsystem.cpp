@@ -23,7 +23,12 @@ CWgvSystem::CWgvSystem()
 {
 }
 
-CWgvSystem::~CWgvSystem() { DeleteContents(); }
+CWgvSystem::~CWgvSystem()
+{
+    if (m_pAutomation)
+        m_pAutomation->ModelObjectGone();
+    DeleteContents();
+}
 
 // ---------------------------------------------------------------- calculation object
 

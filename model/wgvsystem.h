@@ -17,6 +17,7 @@ class CWgvChart;
 class CWgvSystemVerlauf;
 class CSystemLastfall;
 class IStructuralSystem;
+class CWgvAutomationLink;
 
 class CWgvSystem : public CCalcObject {
     DECLARE_SERIAL(CWgvSystem)
@@ -130,6 +131,10 @@ public:
     void SetSolver(IStructuralSystem* solver) { m_pSolver = solver; }
     IStructuralSystem* GetSolver() const { return m_pSolver; }
 
+    // The dispatch object handed out for the system; told when it goes.
+    CWgvAutomationLink* GetAutomationLink() const { return m_pAutomation; }
+    void SetAutomationLink(CWgvAutomationLink* link) { m_pAutomation = link; }
+
 private:
     void GrowExtents(const CWgvVertex* node);
     void ForgetNode(CWgvVertex* node);
@@ -156,4 +161,5 @@ private:
     int m_nViewMode;
     double m_dScaleM, m_dScaleN, m_dScaleQ, m_dScaleW;
     int m_nNumberingValid;
+    CWgvAutomationLink* m_pAutomation = nullptr;
 };
