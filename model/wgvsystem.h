@@ -86,6 +86,10 @@ public:
     // Beam 1 keeps hinge A, beam 2 hinge B, both every section value; the
     // loads on the beam are split onto them in every load picture.
     int SplitBeam(CWgvBalken* beam, double xi);
+    // Arches replace a horizontal beam by a chain of beams; the loads on it
+    // are distributed along the chain, the outer hinges kept (wgvarch.cpp).
+    int MakeRoundArch(CWgvBalken* beam, double cx, double cy, int n, BOOL upward, BOOL newComponent);
+    int MakePointedArch(CWgvBalken* beam, double a, double rise, int n, BOOL newComponent);
 
     // ---- removing
     BOOL RemoveBeam(CWgvBalken* beam);
