@@ -5,6 +5,7 @@
 #include "gdi/dc.h"
 #include "gdi/gdiobj.h"
 #include "qvbas/outputmodel.h"
+#include "ui/commdlg.h"
 #include "ui/menu.h"
 
 #include <algorithm>
@@ -127,7 +128,10 @@ void CResultTable::InitMenu(CMenu& menu)
 
 void CResultTable::EditProperties()
 {
-    // The windowing layer has no font dialog yet; SetFont is what its OK applies.
+    LOGFONT lf = m_font;
+    CFontDialog dlg(&lf, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT);
+    if (dlg.DoModal() == IDOK)
+        SetFont(dlg.m_lf);
 }
 
 void CResultTable::SetFont(const LOGFONT& font)

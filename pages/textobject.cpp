@@ -5,6 +5,8 @@
 #include "gdi/gdiobj.h"
 #include "pages/resulttable.h"
 
+#include "ui/commdlg.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -30,7 +32,10 @@ void CTextObject::InitMenu(CMenu& menu) { COutputObject::InitMenu(menu); }
 
 void CTextObject::EditProperties()
 {
-    // The windowing layer has no font dialog yet; SetFont is what its OK applies.
+    LOGFONT lf = m_font;
+    CFontDialog dlg(&lf, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT);
+    if (dlg.DoModal() == IDOK)
+        SetFont(dlg.m_lf);
 }
 
 void CTextObject::SetFont(const LOGFONT& font)

@@ -5,6 +5,8 @@
 #include "curves/wkxy.h"
 #include "gdi/recorddc.h"
 #include "ui/menu.h"
+#include "ui/script.h"
+#include "ui/wnd.h"
 
 #include <gtest/gtest.h>
 
@@ -282,4 +284,19 @@ TEST(MultiResTable, EveryDamagedByteLoadsOrIsRefusedCleanly)
             bad[i] = v;
             delete LoadObject(bad);
         }
+}
+
+// The font dialog's OK sets the row height from the chosen font; Cancel keeps it.
+TEST(ResultTable, FontDialogSetsTheRowHeight)
+{
+    AfxSetHeadless(true);
+    CResultTable t;
+    const int before = t.GetRowHeight();
+    AfxScript().FontDialog(-90, nullptr, false);
+    t.EditProperties();
+    EXPECT_EQ(t.GetRowHeight(), before);
+    AfxScript().FontDialog(-70);
+    t.EditProperties();
+    EXPECT_EQ(t.GetRowHeight(), 70);
+    EXPECT_EQ(AfxScript().Pending(), 0);
 }
