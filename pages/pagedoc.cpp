@@ -129,9 +129,28 @@ BOOL CPageDoc::UpdateObject(COutputObject* incoming)
     if (target->IsConAnfang() && m_bConnection) {
         if (!m_pOutgoing)
             m_pOutgoing = new CObjectServerItem(this);
-        m_pOutgoing->AddObject(target);
+        bool queued = false;
+        for (int i = 0; i < m_pOutgoing->GetWrapper().NumObjects() && !queued; ++i)
+            queued = m_pOutgoing->GetWrapper().GetObject(i) == target;
+        if (!queued)
+            m_pOutgoing->AddObject(target);
     }
     return TRUE;
+}
+
+void CPageDoc::DropOutgoing(CPage* page)
+{
+    // The outgoing item only refers to page objects; none may outlive its page.
+    if (!m_pOutgoing)
+        return;
+    auto kept = std::make_unique<CObjectServerItem>(this);
+    for (int i = 0; i < m_pOutgoing->GetWrapper().NumObjects(); ++i) {
+        COutputObject* obj = m_pOutgoing->GetWrapper().GetObject(i);
+        if (page && !page->IsObjectOnPage(obj))
+            kept->AddObject(obj);
+    }
+    delete m_pOutgoing;
+    m_pOutgoing = kept->GetWrapper().NumObjects() ? kept.release() : nullptr;
 }
 
 CSize CPageDoc::GetDocSize() const
@@ -162,6 +181,7 @@ void CPageDoc::DeletePage(CPage* page)
         AfxMessageBox("konnte Seite nicht finden!", MB_OK);
         return;
     }
+    DropOutgoing(page);
     m_pages.RemoveAt(pos);
     delete page;
     m_pActPage = m_pages.IsEmpty() ? nullptr : static_cast<CPage*>(m_pages.GetHead());
@@ -235,6 +255,7 @@ void CPageDoc::ClearOutput()
 {
     if (AfxMessageBox("Es wird die gesamte Ausgabe gelöscht!\n Wollen Sie das wirklich?", MB_YESNO) != IDYES)
         return;
+    DropOutgoing(nullptr);
     m_pActPage = nullptr;
     DeleteAll(m_pages);
     m_nMaxPage = 0;
@@ -442,6 +463,8 @@ BOOL CPageDoc::TryUpdateInput(COutputObject* obj)
             link->Update(obj);
     return TRUE;
 }
+
+int CPageDoc::GetOutgoingCount() const { return m_pOutgoing ? m_pOutgoing->GetWrapper().NumObjects() : 0; }
 
 CPageServerItem* CPageDoc::OnGetEmbeddedItem() { return new CPageServerItem(this); }
 

@@ -116,6 +116,7 @@ public:
     void NotifyConServer();
     void UpdateConnections() {}
     BOOL IsConnection() const { return m_bConnection; }
+    int GetOutgoingCount() const;
     BOOL m_bResultUpdate = TRUE;
 
     // The document's server item (the framework's embedded-item factory).
@@ -134,6 +135,8 @@ protected:
     COutputObject* FindByKey(COutputObject* incoming) const;
     void Redraw();
     void CallBroker(long dispid, const CString& key);
+    // Forgets queued updates of the page's objects (of all pages for none).
+    void DropOutgoing(CPage* page);
 
     void OnAppendPage();
     void OnInsertPage();

@@ -278,3 +278,41 @@ TEST_F(ClipDocTest, PastedObjectsBelongToTheContextDocumentAndStayUnmarked)
     iface.PasteObject(MakePlain("G", 1)); // freed with the document
     EXPECT_EQ(doc.GetPastedCount(), 1);
 }
+
+TEST_F(ClipDocTest, WithTheConnectionOnUpdatesQueueAndGoOutWithoutABroker)
+{
+    CPageDoc doc;
+    doc.OnCmdMsg(ID_PAGE_CONNECTION, CN_COMMAND, nullptr, nullptr); // only the menu entry is disabled
+    ASSERT_TRUE(doc.IsConnection());
+    COutputObject* source = MakeText("F", 3, {"alt"});
+    doc.AddObject(source);
+    doc.CopyObject(source); // no broker registered: the copy still happens
+    EXPECT_TRUE(source->IsConAnfang());
+    EXPECT_FALSE(ClipboardBytes().empty());
+
+    for (int i = 0; i < 2; ++i)
+        doc.AddObject(MakeText("F", 3, {"neu"}));
+    EXPECT_EQ(doc.GetOutgoingCount(), 1); // queued once
+    doc.DeletePage(doc.GetActPage());     // the queue forgets the page's objects
+    EXPECT_EQ(doc.GetOutgoingCount(), 0);
+
+    source = MakeText("F", 3, {"alt"});
+    source->ConAnfang();
+    doc.AddObject(source);
+    doc.AddObject(MakeText("F", 3, {"neu"}));
+    ASSERT_EQ(doc.GetOutgoingCount(), 1);
+    AfxResetClipboard();
+    doc.NotifyConServer();
+    EXPECT_EQ(doc.GetOutgoingCount(), 0);
+    CObjectWrapper wrapper;
+    Load(ClipboardBytes(), [&](CArchive& ar) { wrapper.Serialize(ar); });
+    ASSERT_EQ(wrapper.NumObjects(), 1);
+    std::unique_ptr<COutputObject> sent(wrapper.GetObject(0));
+    EXPECT_EQ(FirstLine(sent.get()), CString("neu"));
+    EXPECT_TRUE(sent->IsConAnfang());
+
+    COutputObject* pasted = MakePlain("G", 1);
+    doc.PasteObject(pasted);
+    EXPECT_TRUE(pasted->IsConEnde());
+    delete pasted;
+}
