@@ -89,9 +89,9 @@ CSize PixelsToHimetric(CSize size)
 
 } // namespace
 
-BOOL CObjectServerItem::OnGetExtent(int aspect, CSize& size)
+BOOL CObjectServerItem::OnGetExtent(int kind, CSize& size)
 {
-    if (aspect != kAspectContent)
+    if (kind != kExtentContent)
         return FALSE;
     if (m_wrapper.NumObjects() > 0) {
         const CRect r = m_wrapper.GetObject(0)->GetBoundingRect(1.0);
@@ -119,9 +119,9 @@ BOOL CObjectServerItem::OnDraw(CDC* dc, CSize& size)
     return TRUE;
 }
 
-BOOL CPageServerItem::OnGetExtent(int aspect, CSize& size)
+BOOL CPageServerItem::OnGetExtent(int kind, CSize& size)
 {
-    if (aspect != kAspectContent)
+    if (kind != kExtentContent)
         return FALSE;
     size = CSize(3000, 3000);
     return TRUE;

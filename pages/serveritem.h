@@ -10,8 +10,8 @@ class CDC;
 class CPageDoc;
 
 constexpr const char* kOutputClipboardFormat = "QV Output Object";
-// The content aspect of the extent and drawing requests.
-constexpr int kAspectContent = 1;
+// The content kind of the extent and drawing requests.
+constexpr int kExtentContent = 1;
 
 class CObjectServerItem {
 public:
@@ -30,7 +30,7 @@ public:
     // Puts the item's data on the clipboard (nothing without objects).
     void CopyToClipboard(BOOL bIncludeLink);
     // Extent in 0.01 mm of the first object at factor 1.
-    BOOL OnGetExtent(int aspect, CSize& size);
+    BOOL OnGetExtent(int kind, CSize& size);
     BOOL OnDraw(CDC* dc, CSize& size);
 
 private:
@@ -43,7 +43,7 @@ public:
     explicit CPageServerItem(CPageDoc* doc) : m_pDoc(doc) {}
 
     CPageDoc* GetDocument() const { return m_pDoc; }
-    BOOL OnGetExtent(int aspect, CSize& size);
+    BOOL OnGetExtent(int kind, CSize& size);
     BOOL OnDraw(CDC* dc, CSize& size);
     // Verbs 7 and 8 are the document's; others go to the framework (FALSE).
     // Exceptions of the receive operation reach the caller.

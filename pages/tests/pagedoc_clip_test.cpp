@@ -256,7 +256,7 @@ TEST_F(ClipDocTest, NoDataGivesTheFileExceptionAndVerbsOtherThanSevenAndEight)
     EXPECT_EQ(doc.calcs, 1);
 
     CSize size(1, 1);
-    EXPECT_TRUE(item.OnGetExtent(kAspectContent, size));
+    EXPECT_TRUE(item.OnGetExtent(kExtentContent, size));
     EXPECT_EQ(size, CSize(3000, 3000));
     EXPECT_FALSE(item.OnGetExtent(4, size));
 }
