@@ -316,3 +316,31 @@ TEST_F(ClipDocTest, WithTheConnectionOnUpdatesQueueAndGoOutWithoutABroker)
     EXPECT_TRUE(pasted->IsConEnde());
     delete pasted;
 }
+
+TEST_F(ClipDocTest, ClipboardItemExtentAndPictureLeaveTheObjectInPlace)
+{
+    CPageDoc doc;
+    CObjectServerItem item(&doc);
+    CSize size(7, 7);
+    EXPECT_TRUE(item.OnGetExtent(kExtentContent, size));
+    EXPECT_EQ(size, CSize(7, 7)); // nothing carried: unchanged
+    CDC dc;
+    EXPECT_TRUE(item.OnDraw(&dc, size));
+    EXPECT_FALSE(item.GetClipboardBlock());
+
+    std::unique_ptr<COutputObject> obj(MakePlain("F", 3));
+    CRect r(250, -300, 450, -400);
+    obj->Move(r);
+    item.AddObject(obj.get());
+    const CRect before = obj->GetRect();
+    EXPECT_TRUE(item.OnGetExtent(kExtentContent, size));
+    EXPECT_GT(size.cx, 0);
+    EXPECT_GT(size.cy, 0);
+    EXPECT_FALSE(item.OnGetExtent(kExtentContent + 1, size));
+    EXPECT_TRUE(item.OnDraw(&dc, size));
+    EXPECT_EQ(obj->GetRect(), before);
+    HGLOBAL block = item.GetClipboardBlock();
+    ASSERT_TRUE(block);
+    EXPECT_GT(GlobalSize(block), 0u);
+    GlobalFree(block);
+}
