@@ -3,10 +3,12 @@
 // hinges kept, and refusals that leave the system as it was.
 #include "core_fixture.h"
 
+#include "curves/wkxy.h"
 #include "model/bauteil.h"
 #include "model/loadpicture.h"
 #include "model/wgvbalken.h"
 #include "model/wgvlastlinie.h"
+#include "model/wgvlastpoly.h"
 #include "model/wgvlastpunkt.h"
 #include "model/wgvsystem.h"
 #include "model/wgvvertex.h"
@@ -215,6 +217,56 @@ TEST_F(ArchTest, LoadsAreLaidAlongTheChainByTheirPosition)
         // parts of the intermediate cuts are not kept.
         EXPECT_EQ(sys.GetBeamLoads().GetCount(), 4 + N + 2);
         EXPECT_EQ(pic->GetCount(), 2 * N + 2);
+    }
+}
+
+TEST_F(ArchTest, TrianglesAndPolygonsFollowTheLongerSegments)
+{
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed);
+        sys.DeleteContents();
+        Make(reversed);
+        Place(new CWgvDreiecklast("D", kPi / 2, 4.0, 3.0));
+        auto* curve = new WkXY("p", 0.0001);
+        curve->put(1.0, 2.0);
+        curve->put(6.0, 5.0);
+        Place(new CWgvPolyLast("Poly", kPi / 2, curve));
+        ASSERT_EQ(sys.MakePointedArch(beam, 5.0, 5.0, 2, FALSE), 1);
+        std::vector<CWgvBalken*> chain = Chain();
+        ASSERT_EQ(chain.size(), 4u);
+        if (reversed)
+            std::reverse(chain.begin(), chain.end());
+        const int N = 4;
+        double relative = 0.0; // integral over the relative position
+        int peaks = 0;
+        std::vector<std::pair<double, double>> polyPoints;
+        for (int i = 0; i < N; ++i) {
+            const double l = chain[i]->GetLength();
+            for (CWgvLast* ld : LoadsOn(chain[i])) {
+                if (auto* t = dynamic_cast<CWgvTrapezlast*>(ld)) {
+                    relative += (t->GetP1() + t->GetP2()) / 2.0 / N;
+                } else if (auto* d = dynamic_cast<CWgvDreiecklast*>(ld)) {
+                    relative += d->GetValue() / 2.0 / N;
+                    ++peaks;
+                    // The peak stays at 3 m of 10 from the old start.
+                    EXPECT_NEAR((i + d->GetA() / l) / N, 0.3, 1e-9);
+                } else if (auto* poly = dynamic_cast<CWgvPolyLast*>(ld)) {
+                    ASSERT_NE(poly->GetCurve(), nullptr);
+                    for (WkXYPoint* pt = poly->GetCurve()->First(); pt; pt = pt->Next()) {
+                        EXPECT_LE(pt->GetX(), l + 1e-9);
+                        polyPoints.push_back({(i + pt->GetX() / l) / N, pt->GetY()});
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(peaks, 1);
+        EXPECT_NEAR(relative, 4.0 / 2.0, 1e-9);
+        // The given points are where they were, relative to the whole.
+        int found = 0;
+        for (auto [x, y] : polyPoints)
+            if ((std::fabs(x - 0.1) < 1e-9 && y == 2.0) || (std::fabs(x - 0.6) < 1e-9 && y == 5.0))
+                ++found;
+        EXPECT_EQ(found, 2);
     }
 }
 
