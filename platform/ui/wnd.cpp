@@ -6,6 +6,8 @@
 #include "ui/frame.h"
 #include "ui/menu.h"
 #include "ui/wndimpl.h"
+#include "afx/exceptions.h"
+#include "ui/commdlg.h"
 #include "gdi/gdiobj.h"
 
 #include <QApplication>
@@ -350,6 +352,26 @@ BOOL WaitMessage()
     }
 }
 
+namespace {
+
+// As the framework did: a CException that escapes a message handler is shown
+// to the user and the program goes on; a user exception was reported already.
+LRESULT AfxCallWndProc(CWnd* w, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    try {
+        return w->WindowProc(message, wParam, lParam);
+    } catch (CUserException* e) {
+        e->Delete();
+    } catch (CException* e) {
+        const CString text = e->GetErrorText();
+        e->Delete();
+        AfxMessageBox(text.IsEmpty() ? CString("Ein unerwarteter Fehler ist aufgetreten.") : text, MB_ICONEXCLAMATION);
+    }
+    return 0;
+}
+
+} // namespace
+
 LRESULT DispatchMessage(const MSG* msg)
 {
     if (!msg)
@@ -375,7 +397,7 @@ LRESULT DispatchMessage(const MSG* msg)
         MSG m;
         ~Restore() { g().current = m; }
     } restore{saved};
-    return w->WindowProc(msg->message, msg->wParam, msg->lParam);
+    return AfxCallWndProc(w, msg->message, msg->wParam, msg->lParam);
 }
 
 BOOL TranslateMessage(const MSG* msg)
@@ -423,7 +445,7 @@ LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         MSG m;
         ~Restore() { g().current = m; }
     } restore{saved};
-    return w->WindowProc(msg, wParam, lParam);
+    return AfxCallWndProc(w, msg, wParam, lParam);
 }
 
 void PostQuitMessage(int exitCode)

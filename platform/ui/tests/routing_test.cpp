@@ -2,6 +2,8 @@
 #include "uitest.h"
 #include "ui/frame.h"
 #include "ui/menu.h"
+#include "ui/script.h"
+#include "afx/exceptions.h"
 
 namespace {
 
@@ -53,7 +55,14 @@ public:
             return TRUE;
         return CView::OnCmdMsg(nID, nCode, pExtra, pInfo);
     }
-    void OnTool(UINT id) { tools.push_back(id); }
+    void OnTool(UINT id)
+    {
+        tools.push_back(id);
+        if (id == 40250) // a handler whose file could not be written
+            AfxThrowFileException(CFileException::accessDenied, -1, "/nirgends/x.qvd");
+        if (id == 40251) // reported already by the handler
+            AfxThrowUserException();
+    }
     void OnUpdateZoom(CCmdUI* ui) { ui->SetCheck(ui->m_nID - 40170 == static_cast<UINT>(zoomLevel)); }
     void OnUpdateAlwaysOff(CCmdUI* ui) { ui->Enable(FALSE); }
     void OnLButtonDown(UINT flags, CPoint p) override
@@ -284,3 +293,19 @@ TEST_F(RoutingTest, StatusTextAndToolbarFollowTheCommands)
 }
 
 } // namespace
+
+// A framework exception escaping a handler is shown to the user, and the
+// program goes on with the next message.
+TEST_F(RoutingTest, AnExceptionFromAHandlerIsShownAndTheProgramGoesOn)
+{
+    AfxScript().MessageBox(IDOK);
+    AfxPostCommand(frame, 40250);
+    AfxPostCommand(frame, 40251);
+    AfxPostCommand(frame, 40201);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    EXPECT_EQ(view->tools, (std::vector<UINT>{40250, 40251, 40201}));
+    ASSERT_EQ(AfxScript().messageBoxTexts.size(), 1u) << "the user exception shows nothing";
+    EXPECT_NE(AfxScript().messageBoxTexts[0].Find("/nirgends/x.qvd"), -1);
+}
