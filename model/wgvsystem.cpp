@@ -10,6 +10,7 @@
 #include "model/wgvbalken.h"
 #include "model/wgvlast.h"
 #include "model/wgvlastsolver.h"
+#include "model/wgvmasspunkt.h"
 #include "model/wgvvertex.h"
 
 #include <cmath>
@@ -531,6 +532,7 @@ void CWgvSystem::ForgetNode(CWgvVertex* node)
         m_parts.GetNext(pos)->RemoveNode(node);
     if (m_pCurrentNode == node)
         m_pCurrentNode = nullptr;
+    CWgvMassPunkt::ForgetObject(node);
 }
 
 BOOL CWgvSystem::RemoveNode(CWgvVertex* node)
