@@ -7,6 +7,7 @@
 #include "dxf/dxfio.h"
 #include "gdi/recorddc.h"
 #include "ui/menu.h"
+#include "ui/resources.h"
 #include "ui/script.h"
 
 #include <gtest/gtest.h>
@@ -483,4 +484,61 @@ TEST(DxfSheet, ColourComboFindsOrAddsAndDrawsFrames)
         EXPECT_EQ(img.pixel(0, 10) & 0xFFFFFF, c.edge & 0xFFFFFF) << c.action << " " << c.state;
     }
     host.DestroyWindow();
+}
+
+TEST(DxfSheet, CaptionIsTheApplicationTitleAndNoDrawingShowsNothing)
+{
+    static CResourceModule app;
+    app.name = "dxfpicture-test-app";
+    app.strings[57344] = "Tramelo Test";
+    static bool registered = false;
+    if (!registered) {
+        AfxRegisterResourceModule(&app);
+        registered = true;
+    }
+    ScriptReset reset;
+    CDxfSheet sheet;
+    CString infoText = "x";
+    AfxScript().Dialog().Page(2).Do([&](CWnd*) { sheet.m_info.GetDlgItemText(2998, infoText); }).Click(IDCANCEL);
+    sheet.DoModal();
+    ASSERT_FALSE(AfxScript().dialogCaptions.empty());
+    EXPECT_EQ(AfxScript().dialogCaptions.back(), CString("Tramelo Test"));
+    EXPECT_TRUE(infoText.IsEmpty());
+
+    // A picture without a drawing opens no sheet.
+    CDragDxf none;
+    none.EditProperties();
+    EXPECT_EQ(AfxScript().Pending(), 0);
+}
+
+TEST(DxfSheet, PenStyleItemsDrawTheirLineAndSelectionFrames)
+{
+    struct Case {
+        UINT action, state;
+        size_t lines;
+        QRgb edge;
+    } cases[] = {{ODA_DRAWENTIRE, ODS_SELECTED, 1, qRgb(0, 0, 0)},
+                 {ODA_DRAWENTIRE, 0, 1, qRgb(200, 200, 200)},
+                 {ODA_SELECT, 0, 0, qRgb(255, 255, 255)}};
+    for (const Case& c : cases) {
+        QImage img(80, 20, QImage::Format_RGB32);
+        img.fill(qRgb(200, 200, 200));
+        CRecordDC dc(&img);
+        DRAWITEMSTRUCT dis;
+        dis.itemID = 0;
+        dis.itemAction = c.action;
+        dis.itemState = c.state;
+        dis.hDC = static_cast<CDC*>(&dc);
+        dis.rcItem = {0, 0, 80, 20};
+        dis.itemData = PS_DASH;
+        CPenStyleComboBox box;
+        box.DrawItem(&dis);
+        const auto lines = dc.GetCalls("LineTo");
+        ASSERT_EQ(lines.size(), c.lines);
+        if (c.lines) {
+            EXPECT_EQ(lines[0], "LineTo(80,10)");
+            EXPECT_EQ(dc.GetCalls("SelectPen").front(), "SelectPen(1,1,#000000)");
+        }
+        EXPECT_EQ(img.pixel(0, 5) & 0xFFFFFF, c.edge & 0xFFFFFF) << c.action << " " << c.state;
+    }
 }
