@@ -246,6 +246,7 @@ TEST(DxfPicture, SaveCommandWritesTheDrawingAsDxf)
     ScriptReset reset;
     CDragDxf pic(TwoLayers());
     const fs::path target = TestDir() / "bild.dxf";
+    fs::remove(target);
     AfxScript().FileDialog(target.string().c_str());
     EXPECT_TRUE(pic.OnCmdMsg(ID_DXF_SAVE, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(AfxScript().Pending(), 0);
@@ -256,11 +257,28 @@ TEST(DxfPicture, SaveCommandWritesTheDrawingAsDxf)
     EXPECT_EQ(Slurp(target), expected.Bytes());
     EXPECT_NE(expected.Bytes().find("LINE"), std::string::npos);
 
-    // Cancelled: the file stays as it was.
-    const fs::path other = TestDir() / "nicht.dxf";
+    // Cancelled, or the existing file not to be replaced: it stays as it was.
+    {
+        std::ofstream old(target, std::ios::binary | std::ios::trunc);
+        old << "alt";
+    }
     AfxScript().FileDialog(nullptr);
     EXPECT_FALSE(pic.SaveAsDxf());
-    EXPECT_FALSE(fs::exists(other));
+    AfxScript().FileDialog(target.string().c_str());
+    AfxScript().MessageBox(IDNO);
+    EXPECT_FALSE(pic.SaveAsDxf());
+    EXPECT_EQ(Slurp(target), "alt");
+    AfxScript().FileDialog(target.string().c_str());
+    AfxScript().MessageBox(IDYES);
+    EXPECT_TRUE(pic.SaveAsDxf());
+    EXPECT_EQ(Slurp(target), expected.Bytes());
+    EXPECT_EQ(AfxScript().Pending(), 0);
+
+    // A folder that does not exist: reported, nothing written.
+    AfxScript().FileDialog((TestDir() / "fehlt" / "x.dxf").string().c_str());
+    AfxScript().MessageBox(IDOK);
+    EXPECT_FALSE(pic.SaveAsDxf());
+    EXPECT_FALSE(fs::exists(TestDir() / "fehlt"));
 }
 
 TEST(DxfPicture, SaveDialogNamesItselfAndAsksBeforeOverwriting)
