@@ -560,3 +560,27 @@ TEST(DxfSheet, PenStyleItemsDrawTheirLineAndSelectionFrames)
         EXPECT_EQ(img.pixel(0, 5) & 0xFFFFFF, c.edge & 0xFFFFFF) << c.action << " " << c.state;
     }
 }
+
+TEST(DxfPicture, ClipboardWrapperCarriesACopyWithItsOwnDrawing)
+{
+    CDxf* d = TwoLayers();
+    d->GetLayer(1)->Activate(0);
+    d->GetLayer(0)->SetDefaultPen(LOGPEN{PS_DOT, {1, 0}, RGB(0, 0, 255)});
+    CDragDxf pic(d);
+    CObjectWrapper wrapper;
+    wrapper.AddObject(&pic);
+    std::unique_ptr<CObject> back(LoadObject(StoreObject(&wrapper), RUNTIME_CLASS(CObjectWrapper)));
+    ASSERT_TRUE(back);
+    auto* w = static_cast<CObjectWrapper*>(back.get());
+    ASSERT_EQ(w->NumObjects(), 1);
+    std::unique_ptr<COutputObject> pasted(w->GetObject(0));
+    ASSERT_TRUE(pasted->IsKindOf(RUNTIME_CLASS(CDragDxf)));
+    CDxf* copy = static_cast<CDragDxf*>(pasted.get())->GetDxf();
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy, d);
+    ASSERT_EQ(copy->GetLayerCount(), 2);
+    EXPECT_TRUE(copy->GetLayer(0)->IsActive());
+    EXPECT_FALSE(copy->GetLayer(1)->IsActive());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(copy->GetLayer(i)->GetDefaultPenObject(), nullptr) << i;
+}
