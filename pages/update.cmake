@@ -1,3 +1,3 @@
 # Update links and the value update dialog.
-list(APPEND PAGES_SOURCES inputupdate.cpp)
-list(APPEND PAGES_TESTS tests/update_link_test.cpp)
+list(APPEND PAGES_SOURCES inputupdate.cpp valuedlg.cpp)
+list(APPEND PAGES_TESTS tests/update_link_test.cpp tests/update_dialog_test.cpp)
