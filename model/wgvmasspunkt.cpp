@@ -12,8 +12,9 @@ namespace {
 // Every live point, so that a node going can unbind the points it moves.
 std::unordered_set<CWgvMassPunkt*>& LivePoints()
 {
-    static std::unordered_set<CWgvMassPunkt*> points;
-    return points;
+    // Never freed: points that outlive static destruction still find it.
+    static auto* points = new std::unordered_set<CWgvMassPunkt*>;
+    return *points;
 }
 } // namespace
 

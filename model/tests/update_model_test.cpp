@@ -238,3 +238,31 @@ TEST(WgvUpdate, OtherObjectsAndLinksWithoutTargetTakeNothing)
     auto table = Table();
     EXPECT_FALSE(back.Update(table.get()));
 }
+
+TEST(WgvUpdateRecords, CutRecordsAreRefused)
+{
+    CWgvKey key(1, 2, 3);
+    CWgvUpdate link("Tabelle", nullptr, 4);
+    CWgvVertex node(1.0, 2.0, 0.0, 1);
+    CWgvMassPunkt point(&node);
+    const CObject* objects[] = {&key, &link, &point};
+    const UINT schema = WgvGetSystemSchema();
+    WgvSetSystemSchema(3);
+    for (const CObject* obj : objects) {
+        const auto bytes = Store([&](CArchive& ar) { ar << obj; });
+        for (size_t n = 0; n < bytes.size(); ++n) {
+            const std::vector<BYTE> cut(bytes.begin(), bytes.begin() + static_cast<long>(n));
+            CObject* back = nullptr;
+            bool refused = false;
+            try {
+                Load(cut, [&](CArchive& ar) { back = ar.ReadObject(nullptr); });
+            } catch (CException* e) {
+                e->Delete();
+                refused = true;
+            }
+            EXPECT_TRUE(refused) << obj->GetRuntimeClass()->m_lpszClassName << " cut at " << n;
+            delete back;
+        }
+    }
+    WgvSetSystemSchema(schema);
+}
