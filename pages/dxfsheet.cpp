@@ -178,6 +178,8 @@ BOOL CDxfLayerDlg::OnInitDialog()
     CPropertyPage::OnInitDialog();
     m_colors.SubclassDlgItem(1004, this);
     m_styles.SubclassDlgItem(1005, this);
+    m_colors.MeasureItems();
+    m_styles.MeasureItems();
     m_colors.ResetContent();
     m_colors.AddString(CColorComboBox::kOtherColor);
     m_styles.ResetContent();

@@ -476,6 +476,8 @@ TEST(DxfSheet, ColourComboFindsOrAddsAndDrawsFrames)
     EXPECT_EQ(box.FindColor(RGB(4, 5, 6)), 2);
     EXPECT_EQ(box.FindColor(RGB(1, 2, 3)), 1);
     EXPECT_EQ(box.GetCount(), 3);
+    box.MeasureItems();
+    EXPECT_EQ(box.GetItemHeight(0), 20);
 
     struct Case {
         UINT action, state;
@@ -489,14 +491,8 @@ TEST(DxfSheet, ColourComboFindsOrAddsAndDrawsFrames)
         QImage img(80, 20, QImage::Format_RGB32);
         img.fill(Qt::white);
         CRecordDC dc(&img);
-        DRAWITEMSTRUCT dis;
-        dis.itemID = 1;
-        dis.itemAction = c.action;
-        dis.itemState = c.state;
-        dis.hDC = reinterpret_cast<HDC>(static_cast<CDC*>(&dc));
-        dis.rcItem = {0, 0, 80, 20};
-        dis.itemData = RGB(1, 2, 3);
-        box.DrawItem(&dis);
+        // Through the dialog, as the control asks for its items.
+        box.DrawOwnerItem(&dc, 1, c.action, c.state, CRect(0, 0, 80, 20));
         EXPECT_EQ(dc.GetCalls("FillRect").size(), c.fills);
         EXPECT_EQ(dc.GetCalls("FrameRect").size(), c.frames);
         EXPECT_EQ(img.pixel(0, 10) & 0xFFFFFF, c.edge & 0xFFFFFF) << c.action << " " << c.state;
