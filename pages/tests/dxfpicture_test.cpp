@@ -287,6 +287,11 @@ TEST(DxfPicture, SaveDialogNamesItselfAndAsksBeforeOverwriting)
     EXPECT_FALSE(dlg.m_bOpenFileDialog);
     EXPECT_EQ(dlg.m_strDefExt, CString("dxf"));
     ScriptReset reset;
+    AfxScript().FileDialog(nullptr);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.m_ofn.lpstrTitle, CString("Control als DXF-Datei speichern"));
+    EXPECT_TRUE(dlg.m_ofn.Flags & OFN_OVERWRITEPROMPT);
+    EXPECT_TRUE(dlg.m_ofn.Flags & OFN_HIDEREADONLY);
     AfxScript().Dialog(941).Click(IDOK);
     dlg.OnOptions();
     EXPECT_EQ(AfxScript().Pending(), 0);
