@@ -600,6 +600,7 @@ void CWgvSystem::DeleteContents()
     }
     while (!m_nodes.IsEmpty()) {
         CWgvVertex* n = m_nodes.RemoveHead();
+        CWgvMassPunkt::ForgetObject(n);
         n->Detach();
         delete n;
     }

@@ -105,6 +105,20 @@ TEST(WgvMassPunkt, FollowsTheNodeAndKeepsItsLastPlaceWhenTheNodeIsRemoved)
     EXPECT_EQ(x, 0.0);
 }
 
+TEST(WgvMassPunkt, ClearingTheSystemUnbindsItsPoints)
+{
+    auto sys = std::make_unique<CWgvSystem>();
+    auto* node = new CWgvVertex(1.0, 2.0, 0.0, 1);
+    sys->AddNodeObject(node);
+    CWgvMassPunkt point(node);
+    sys->DeleteContents();
+    EXPECT_EQ(point.GetObject(), nullptr);
+    double x, y;
+    point.GetPunkt(x, y);
+    EXPECT_EQ(x, 1.0);
+    EXPECT_EQ(y, 2.0);
+}
+
 TEST(WgvMassPunkt, RecordCarriesTheNodeAsReference)
 {
     CWgvVertex node(1.5, 2.5, 0.0, 7);
