@@ -77,7 +77,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ContentsRoundTrip,
                                            SizeCase{4095, CStorageFile::Sectors4096},
                                            SizeCase{4096, CStorageFile::Sectors4096},
                                            SizeCase{4097, CStorageFile::Sectors4096},
-                                           SizeCase{3 * 1024 * 1024 + 1, CStorageFile::Sectors4096}));
+                                           SizeCase{3 * 1024 * 1024 + 1, CStorageFile::Sectors4096}),
+                         [](const ::testing::TestParamInfo<SizeCase>& info) {
+                             return std::to_string(info.param.size) + "_bytes_in_" +
+                                    std::to_string(static_cast<int>(info.param.sectors)) + "_byte_sectors";
+                         });
 
 class StorageTest : public TempDirTest {};
 
