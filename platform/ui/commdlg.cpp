@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <cstring>
@@ -30,6 +31,20 @@ bool buttonAllowed(UINT type, int id)
     case MB_RETRYCANCEL: return id == IDRETRY || id == IDCANCEL;
     default: return false;
     }
+}
+
+// The common dialogs are Qt dialogs run by the layer's one modal loop, so
+// that the program's messages (paint, timers) go on while they are open.
+void runModal(QDialog& dlg)
+{
+    dlg.setWindowModality(Qt::ApplicationModal);
+    dlg.show();
+    dlg.raise();
+    dlg.activateWindow();
+    QPointer<QDialog> alive(&dlg);
+    AfxRunModalLoop([&] { return alive && alive->isVisible(); });
+    if (alive && alive->isVisible())
+        alive->hide(); // the program is quitting
 }
 
 int showMessageBox(CWnd* owner, const CString& text, const CString& cap, UINT type)
@@ -79,7 +94,7 @@ int showMessageBox(CWnd* owner, const CString& text, const CString& cap, UINT ty
         if (static_cast<int>(i) == def)
             box.setDefaultButton(b);
     }
-    box.exec();
+    runModal(box);
     for (auto& [b, id] : map)
         if (box.clickedButton() == b)
             return id;
@@ -212,16 +227,37 @@ INT_PTR CFileDialog::DoModal()
         }
         QWidget* parent = m_pParentWnd && m_pParentWnd->GetQWidget() ? m_pParentWnd->GetQWidget()->window() : nullptr;
         QString title = QString::fromUtf8(m_ofn.lpstrTitle.GetString());
+        if (title.isEmpty())
+            title = m_bOpenFileDialog ? QStringLiteral("Öffnen") : QStringLiteral("Speichern unter");
         QString start = QString::fromUtf8(m_strFileName.GetString());
         if (start.isEmpty())
             start = QString::fromUtf8(m_ofn.lpstrInitialDir.GetString());
-        QFileDialog::Options opt;
-        if (!(m_ofn.Flags & OFN_OVERWRITEPROMPT))
-            opt |= QFileDialog::DontConfirmOverwrite;
-        QString r = m_bOpenFileDialog ? QFileDialog::getOpenFileName(parent, title, start, filters.join(";;"), nullptr, opt)
-                                      : QFileDialog::getSaveFileName(parent, title, start, filters.join(";;"), nullptr, opt);
-        if (r.isEmpty())
-            return IDCANCEL;
+        QFileDialog dlg(parent, title, start, filters.join(";;"));
+        // The replace question is the layer's own message box, as in headless runs.
+        dlg.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+        dlg.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        dlg.setFileMode(m_bOpenFileDialog && (m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                                               : QFileDialog::AnyFile);
+        dlg.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
+        dlg.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
+        dlg.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
+        dlg.setLabelText(QFileDialog::Accept, m_bOpenFileDialog ? QStringLiteral("Ö&ffnen") : QStringLiteral("&Speichern"));
+        dlg.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+        QString r;
+        for (;;) {
+            runModal(dlg);
+            if (dlg.result() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+                return IDCANCEL;
+            r = dlg.selectedFiles().front();
+            CString chosen = ApplyDefaultExtension(CString(r.toUtf8().toStdString()));
+            std::error_code ec;
+            if (m_bOpenFileDialog || !(m_ofn.Flags & OFN_OVERWRITEPROMPT) ||
+                !std::filesystem::exists(std::filesystem::path(chosen.str()), ec))
+                break;
+            CString q = chosen + " ist bereits vorhanden.\nMöchten Sie die Datei ersetzen?";
+            if (AfxMessageBox(q, MB_YESNO | MB_ICONWARNING) == IDYES)
+                break;
+        }
         path = ApplyDefaultExtension(CString(r.toUtf8().toStdString()));
     }
     m_path = path;
@@ -243,7 +279,10 @@ INT_PTR CColorDialog::DoModal()
     }
     AfxEnsureQtApp();
     QColor init(GetRValue(m_color), GetGValue(m_color), GetBValue(m_color));
-    QColor c = QColorDialog::getColor(init, m_pParentWnd ? m_pParentWnd->GetQWidget() : nullptr);
+    QColorDialog dlg(init, m_pParentWnd && m_pParentWnd->GetQWidget() ? m_pParentWnd->GetQWidget()->window() : nullptr);
+    dlg.setOption(QColorDialog::DontUseNativeDialog);
+    runModal(dlg);
+    QColor c = dlg.result() == QDialog::Accepted ? dlg.selectedColor() : QColor();
     if (!c.isValid())
         return IDCANCEL;
     m_color = RGB(c.red(), c.green(), c.blue());
@@ -293,10 +332,12 @@ INT_PTR CFontDialog::DoModal()
         init.setPixelSize(std::max(1, std::abs(static_cast<int>(m_lf.lfHeight))));
         init.setWeight(m_lf.lfWeight >= 600 ? QFont::Bold : QFont::Normal);
         init.setItalic(m_lf.lfItalic != 0);
-        bool ok = false;
-        QFont f = QFontDialog::getFont(&ok, init, m_pParentWnd ? m_pParentWnd->GetQWidget() : nullptr);
-        if (!ok)
+        QFontDialog dlg(init, m_pParentWnd && m_pParentWnd->GetQWidget() ? m_pParentWnd->GetQWidget()->window() : nullptr);
+        dlg.setOption(QFontDialog::DontUseNativeDialog);
+        runModal(dlg);
+        if (dlg.result() != QDialog::Accepted)
             return IDCANCEL;
+        QFont f = dlg.selectedFont();
         int px = f.pixelSize() > 0 ? f.pixelSize() : static_cast<int>(f.pointSizeF() * 96.0 / 72.0 + 0.5);
         chosen.lfHeight = -px;
         chosen.lfWeight = f.bold() ? 700 : 400;

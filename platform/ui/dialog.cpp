@@ -534,9 +534,29 @@ static CWnd* makeControl(const CString& kind)
     return new CWnd;
 }
 
+// The keys that end a dialog or sheet, whichever control has the focus: they
+// post the command, which the modal loop then runs.
+static void addDialogKeys(CWnd* w, std::function<UINT()> defaultId)
+{
+    if (AfxIsHeadless() || !w->m_pData || !w->m_pData->host)
+        return;
+    HWND h = w->m_hWnd;
+    QWidget* host = w->m_pData->host;
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), host);
+    QObject::connect(esc, &QShortcut::activated, [h] { ::PostMessage(h, WM_COMMAND, IDCANCEL, 0); });
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* ret = new QShortcut(QKeySequence(k), host);
+        QObject::connect(ret, &QShortcut::activated, [h, defaultId] {
+            if (IsWindow(h))
+                ::PostMessage(h, WM_COMMAND, defaultId(), 0);
+        });
+    }
+}
+
 BOOL CDialog::CreateFromTemplate(const DialogTemplate& t, CWnd* pParentWnd, bool child)
 {
-    CRect px(0, 0, AfxDluToPixelX(t.rc.Width()), AfxDluToPixelY(t.rc.Height()));
+    const int pt = t.pointSize;
+    CRect px(0, 0, AfxDluToPixelX(t.rc.Width(), pt), AfxDluToPixelY(t.rc.Height(), pt));
     DWORD style = t.style & ~WS_VISIBLE;
     if (child)
         style = (style & ~(WS_POPUP | WS_CAPTION)) | WS_CHILD;
@@ -548,10 +568,16 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& t, CWnd* pParentWnd, bool
             parent = top->m_hWnd;
     if (!CreateEx(0, nullptr, t.caption, style, 0, 0, px.Width(), px.Height(), parent, nullptr))
         return FALSE;
+    // The controls take the dialog's font from their parent widget.
+    m_pData->dialogPointSize = pt;
+    if (m_pData->host)
+        m_pData->host->setFont(AfxDialogFont(pt));
+    if (m_pData->widget)
+        m_pData->widget->setFont(AfxDialogFont(pt));
     for (const DialogItemTemplate& it : t.items) {
         CWnd* c = makeControl(CString(it.cls).CompareNoCase("EDIT") == 0 ? CString("EDIT") : CString(it.cls));
-        CRect r(AfxDluToPixelX(it.rc.left), AfxDluToPixelY(it.rc.top), AfxDluToPixelX(it.rc.right),
-                AfxDluToPixelY(it.rc.bottom));
+        CRect r(AfxDluToPixelX(it.rc.left, pt), AfxDluToPixelY(it.rc.top, pt), AfxDluToPixelX(it.rc.right, pt),
+                AfxDluToPixelY(it.rc.bottom, pt));
         if (!c->CreateEx(it.exStyle, it.cls, it.text, it.style | WS_CHILD, r, this, it.id)) {
             delete c;
             continue;
@@ -560,17 +586,8 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& t, CWnd* pParentWnd, bool
         for (const CString& s : it.initItems)
             c->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.GetString()));
     }
-    if (!child && !AfxIsHeadless() && m_pData->host) {
-        // The keys that end a dialog, whichever control has the focus.
-        HWND h = m_hWnd;
-        auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), m_pData->host);
-        QObject::connect(esc, &QShortcut::activated, [h] { ::PostMessage(h, WM_COMMAND, IDCANCEL, 0); });
-        auto* ret = new QShortcut(QKeySequence(Qt::Key_Return), m_pData->host);
-        QObject::connect(ret, &QShortcut::activated, [h, this] {
-            if (IsWindow(h))
-                ::PostMessage(h, WM_COMMAND, m_nDefID, 0);
-        });
-    }
+    if (!child)
+        addDialogKeys(this, [this] { return m_nDefID; });
     if (!child)
         CenterWindow(pParentWnd ? pParentWnd->GetTopLevelParent() : nullptr);
     SendMessage(WM_INITDIALOG, 0, 0);
@@ -629,10 +646,15 @@ void CDialog::MapDialogRect(LPRECT r) const
 {
     if (!r)
         return;
-    r->left = AfxDluToPixelX(r->left);
-    r->right = AfxDluToPixelX(r->right);
-    r->top = AfxDluToPixelY(r->top);
-    r->bottom = AfxDluToPixelY(r->bottom);
+    int pt = m_pData && m_pData->dialogPointSize ? m_pData->dialogPointSize : 0;
+    if (!pt) {
+        const DialogTemplate* t = FindTemplate();
+        pt = t ? t->pointSize : 8;
+    }
+    r->left = AfxDluToPixelX(r->left, pt);
+    r->right = AfxDluToPixelX(r->right, pt);
+    r->top = AfxDluToPixelY(r->top, pt);
+    r->bottom = AfxDluToPixelY(r->bottom, pt);
 }
 
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
@@ -680,18 +702,9 @@ void CDialog::RunModal(const CString& what)
             AfxHeadlessFail("Headless-Lauf: " + what + " ist nach dem Testablauf noch offen.");
         return;
     }
-    while (m_bModalLoop && m_hWnd) {
-        MSG msg;
-        if (!GetMessage(&msg, nullptr, 0, 0)) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            m_nModalResult = -1;
-            break;
-        }
-        if (!PreTranslateMessage(&msg)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-    }
+    HWND h = m_hWnd;
+    if (!AfxRunModalLoop([&] { return m_bModalLoop && IsWindow(h); }, [this](MSG* m) { return PreTranslateMessage(m); }))
+        m_nModalResult = -1;
 }
 
 INT_PTR CDialog::DoModal()
@@ -980,12 +993,19 @@ BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CPropertySheet::Layout()
 {
-    int w = 0, h = 0;
+    int w = 0, h = 0, pt = 0;
     for (CPropertyPage* p : m_pages)
         if (const DialogTemplate* t = p->FindTemplate()) {
-            w = std::max(w, AfxDluToPixelX(t->rc.Width()));
-            h = std::max(h, AfxDluToPixelY(t->rc.Height()));
+            w = std::max(w, AfxDluToPixelX(t->rc.Width(), t->pointSize));
+            h = std::max(h, AfxDluToPixelY(t->rc.Height(), t->pointSize));
+            if (!pt)
+                pt = t->pointSize;
         }
+    // The sheet's tabs and buttons in the pages' dialog font.
+    if (m_pData->host)
+        m_pData->host->setFont(AfxDialogFont(pt ? pt : 8));
+    if (m_pData->widget)
+        m_pData->widget->setFont(AfxDialogFont(pt ? pt : 8));
     w = std::max(w, 240);
     h = std::max(h, 60);
     const int tabH = 26, margin = 7, btnW = 75, btnH = 23;
@@ -1061,6 +1081,7 @@ INT_PTR CPropertySheet::DoModal()
         }
     } cleanup{this};
     Layout();
+    addDialogKeys(this, [] { return static_cast<UINT>(IDOK); });
     CenterWindow(top);
     OnInitDialog();
     int start = static_cast<int>(m_nStartPage) < GetPageCount() ? static_cast<int>(m_nStartPage) : 0;
@@ -1076,16 +1097,9 @@ INT_PTR CPropertySheet::DoModal()
         if (m_bModalLoop)
             AfxHeadlessFail("Headless-Lauf: " + what + " ist nach dem Testablauf noch offen.");
     } else {
-        while (m_bModalLoop && m_hWnd) {
-            MSG msg;
-            if (!GetMessage(&msg, nullptr, 0, 0)) {
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                m_nModalResult = -1;
-                break;
-            }
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
+        HWND h = m_hWnd;
+        if (!AfxRunModalLoop([&] { return m_bModalLoop && IsWindow(h); }))
+            m_nModalResult = -1;
     }
     return m_nModalResult;
 }

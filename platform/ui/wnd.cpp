@@ -12,9 +12,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -218,8 +220,30 @@ WndData* AfxWndData(HWND h)
     return it == w.end() ? nullptr : it->second;
 }
 
-int AfxDluToPixelX(int dlu) { return (dlu * 6 + 2) / 4; }
-int AfxDluToPixelY(int dlu) { return (dlu * 13 + 4) / 8; }
+QFont AfxDialogFont(int pointSize)
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(std::max(1, (std::max(1, pointSize) * 96 + 36) / 72));
+    return f;
+}
+
+CSize AfxDialogBaseUnits(int pointSize)
+{
+    static std::map<int, CSize> cache;
+    auto it = cache.find(pointSize);
+    if (it != cache.end())
+        return it->second;
+    AfxEnsureQtApp();
+    const QFontMetrics fm(AfxDialogFont(pointSize));
+    const int letters = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const CSize units((letters / 26 + 1) / 2, fm.height());
+    cache[pointSize] = units;
+    return units;
+}
+
+int AfxDluToPixelX(int dlu, int pointSize) { return (dlu * AfxDialogBaseUnits(pointSize).cx + 2) / 4; }
+int AfxDluToPixelY(int dlu, int pointSize) { return (dlu * AfxDialogBaseUnits(pointSize).cy + 4) / 8; }
 
 // ---- headless
 
@@ -350,6 +374,40 @@ BOOL WaitMessage()
         }
         pumpQt(true);
     }
+}
+
+BOOL AfxRunModalLoop(const std::function<bool()>& stillOpen, const std::function<BOOL(MSG*)>& preTranslate)
+{
+    auto& s = g();
+    while (stillOpen()) {
+        MSG msg;
+        pumpQt(false);
+        if (!stillOpen())
+            break;
+        if (!takeMessage(&msg, nullptr, 0, 0, true, false)) {
+            if (!AfxIsHeadless()) {
+                // Qt's events may end the modal (a button's click); look again after every wait.
+                pumpQt(true);
+                continue;
+            }
+            if (++s.timerStreak >= kTimerStreakLimit || !takeMessage(&msg, nullptr, 0, 0, true, true))
+                AfxHeadlessFail("Headless-Lauf: ein modales Fenster wartet auf eine leere Nachrichtenschlange; "
+                                "der Testablauf hat keine Nachricht mehr.");
+        }
+        s.emptyPolls = 0;
+        if (msg.message != WM_TIMER)
+            s.timerStreak = 0;
+        noteRetrieved(msg);
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return FALSE;
+        }
+        if (preTranslate && preTranslate(&msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return TRUE;
 }
 
 namespace {
@@ -522,6 +580,10 @@ HWND GetFocus() { return IsWindow(g().focus) ? g().focus : nullptr; }
 
 int GetSystemMetrics(int index)
 {
+    // On a real display the screen is what it is; headless runs keep a fixed one.
+    if ((index == SM_CXSCREEN || index == SM_CYSCREEN) && !AfxIsHeadless() && QCoreApplication::instance())
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            return index == SM_CXSCREEN ? screen->geometry().width() : screen->geometry().height();
     switch (index) {
     case SM_CXSCREEN: return 1920;
     case SM_CYSCREEN: return 1080;

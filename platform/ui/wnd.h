@@ -57,6 +57,17 @@ BOOL KillTimer(HWND hWnd, UINT_PTR id);
 // (through PreTranslateMessage); FALSE on WM_QUIT.
 BOOL AfxPumpMessage();
 
+// The one modal loop of dialogs, property sheets, message boxes and the
+// common dialogs. Runs the queue (each message through preTranslate first,
+// when given) for as long as stillOpen() holds, and ends as soon as it no
+// longer does, whatever cleared it: a handler run inside the window system's
+// events (a button), a posted command (Escape, Enter), the close box, a
+// timer or code. Waits for input while the queue is empty; headless, an empty
+// queue with no timer due fails as GetMessage does. FALSE when it took
+// WM_QUIT, which it posts again for the outer loop.
+BOOL AfxRunModalLoop(const std::function<bool()>& stillOpen,
+                     const std::function<BOOL(MSG*)>& preTranslate = nullptr);
+
 // ---- headless runs
 // Headless: no display and no waiting. Timers run on a virtual clock that
 // advances only when the queue is empty; a loop that would wait on an empty

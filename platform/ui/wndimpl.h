@@ -2,6 +2,7 @@
 // The layer's own record of a window (shared by the files of this library).
 #include "ui/wnd.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -34,6 +35,7 @@ struct WndData {
     int scrollMin[2] = {0, 0};
     int scrollMax[2] = {0, 0};
     bool destroying = false;
+    int dialogPointSize = 0; // dialogs and pages: the template's point size
     // spin, slider, progress
     int rangeMin = 0;
     int rangeMax = 100;
@@ -47,6 +49,13 @@ struct WndData {
 WndData* AfxWndData(HWND h);
 // Internal: notify the parent of a control (WM_COMMAND with the code).
 void AfxNotifyParent(WndData* d, UINT code);
-// Sizes of dialog units in pixels ("MS Sans Serif" 8 pt at 96 dpi).
-int AfxDluToPixelX(int dlu);
-int AfxDluToPixelY(int dlu);
+// The one font of every dialog and its controls: Liberation Sans (the
+// metrics of the font the templates were laid out with) at the template's
+// point size, 96 dpi.
+QFont AfxDialogFont(int pointSize = 8);
+// The dialog base units of that font in pixels: the average width of the
+// letters and the font's height, as the platform measured them.
+CSize AfxDialogBaseUnits(int pointSize = 8);
+// Dialog units in pixels for a template of that point size.
+int AfxDluToPixelX(int dlu, int pointSize = 8);
+int AfxDluToPixelY(int dlu, int pointSize = 8);

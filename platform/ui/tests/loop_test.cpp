@@ -272,3 +272,68 @@ TEST_F(LoopTest, OutsideHeadlessRunsGetMessageWaitsForARealTimer)
 }
 
 } // namespace
+
+namespace {
+
+class FlagWnd : public CWnd {
+public:
+    bool* open = nullptr;
+    BOOL OnCommand(WPARAM, LPARAM) override
+    {
+        *open = false;
+        return TRUE;
+    }
+    void OnTimer(UINT_PTR) override { *open = false; }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(FlagWnd, CWnd)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+// The modal loop ends when its flag is cleared, whoever clears it, ends on
+// WM_QUIT (posting it again), and headless fails on an empty queue.
+TEST_F(LoopTest, TheModalLoopEndsWhenItsFlagIsClearedWhateverClearedIt)
+{
+    FlagWnd w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "Modal", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    bool open = true;
+    w.open = &open;
+    auto still = [&] { return open; };
+
+    AfxPostCommand(&w, IDOK); // a posted command (Escape, Enter)
+    EXPECT_TRUE(AfxRunModalLoop(still));
+    EXPECT_FALSE(open);
+
+    open = true;
+    w.SetTimer(3, 50); // a timer, on the virtual clock
+    EXPECT_TRUE(AfxRunModalLoop(still));
+    EXPECT_FALSE(open);
+    w.KillTimer(3);
+
+    open = true;
+    int seen = 0;
+    AfxPostKey(&w, VK_ESCAPE);
+    AfxPostKey(&w, 'A');
+    EXPECT_TRUE(AfxRunModalLoop(still, [&](MSG* m) {
+        ++seen;
+        if (m->wParam == 'A')
+            open = false; // code ending the modal from a handler
+        return TRUE;
+    }));
+    EXPECT_EQ(seen, 2);
+
+    open = true;
+    PostQuitMessage(4);
+    EXPECT_FALSE(AfxRunModalLoop(still));
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 4u);
+
+    EXPECT_THROW(AfxRunModalLoop(still), CUiTestFailure);
+    w.DestroyWindow();
+}
+
+} // namespace
