@@ -71,6 +71,15 @@ void AfxUnregisterResourceModule(CResourceModule* module)
         m.current = nullptr;
 }
 
+std::vector<const DialogTemplate*> AfxAllDialogTemplates()
+{
+    std::vector<const DialogTemplate*> out;
+    for (CResourceModule* m : mods().list)
+        for (const auto& [id, t] : m->dialogs)
+            out.push_back(&t);
+    return out;
+}
+
 CResourceModule* AfxGetResourceHandle() { return mods().current; }
 void AfxSetResourceHandle(CResourceModule* module) { mods().current = module; }
 

@@ -89,6 +89,8 @@ const CString* AfxFindString(UINT id);
 const MenuTemplateItem* AfxFindMenu(UINT id);
 const std::vector<ACCEL>* AfxFindAccelerators(UINT id);
 const DialogTemplate* AfxFindDialog(UINT id);
+// Every dialog template of the registered modules, in registration order.
+std::vector<const DialogTemplate*> AfxAllDialogTemplates();
 const QImage* AfxFindBitmap(UINT id);
 const QImage* AfxFindIcon(UINT id);
 const CString* AfxFindHtml(UINT id);
