@@ -59,20 +59,31 @@ public:
 class ClickChain : public CCreateMassKette {
 public:
     using CCreateMassKette::CCreateMassKette;
+    // A key copies the view's pixels here before the action ends.
+    QImage* snapshot = nullptr;
     CMassPunkt* GetMassPunkt(double x, double y) override { return new CMassPunkt(std::round(x), std::round(y)); }
+    void OnKeyDown(UINT key) override
+    {
+        if (snapshot && m_pView && m_pView->GetBackBuffer())
+            *snapshot = m_pView->GetBackBuffer()->copy();
+        CCreateMassKette::OnKeyDown(key);
+    }
 };
 
 class View : public CInputView {
 public:
     int draws = 0;
     std::vector<COutputObject*> announced;
+    QImage* chainSnapshot = nullptr;
     void OnPastedItem(COutputObject* o) override { announced.push_back(o); }
     void OnDraw(CDC*) override { ++draws; }
     CInputObject* CreateBaseAction(UINT id) override
     {
         if (id == ID_INPUT_KETTE_HOR) {
             m_bShowKetten = 1;
-            return new ClickChain(0);
+            auto* chain = new ClickChain(0);
+            chain->snapshot = chainSnapshot;
+            return chain;
         }
         return CInputView::CreateBaseAction(id);
     }
@@ -527,6 +538,41 @@ TEST_F(InputViewTest, ChainBuiltByClicks)
     Command(ID_INPUT_DELETE_KETTE);
     EXPECT_EQ(AfxScript().messageBoxTexts.back(), "Kette nicht in Liste");
     view->SetCurrentKette(nullptr);
+}
+
+// Placing a chain erases each drawing of it by drawing it again in NOT-XOR,
+// labels included: after several moves only the chain at the last one is left.
+TEST_F(InputViewTest, PlacingAChainOverSeveralMovesLeavesOnlyTheFinalChain)
+{
+    view->SetOrigin(-50, 250);
+    view->SetScale(100.0);
+    QImage* buffer = view->GetBackBuffer();
+    ASSERT_NE(buffer, nullptr);
+    auto place = [&](std::vector<int> ys) {
+        buffer->fill(Qt::white);
+        AfxPostMouse(view, WM_LBUTTONDOWN, 50, 50, MK_LBUTTON);
+        AfxPostMouse(view, WM_LBUTTONDOWN, 350, 50, MK_LBUTTON);
+        AfxPostMouse(view, WM_RBUTTONDOWN, 300, 150, MK_RBUTTON);
+        for (int y : ys)
+            AfxPostMouse(view, WM_MOUSEMOVE, 300, y);
+        AfxPostKey(view, VK_ESCAPE); // the pixels are taken here
+        QImage shot;
+        view->chainSnapshot = &shot;
+        Command(ID_INPUT_KETTE_HOR);
+        view->chainSnapshot = nullptr;
+        return shot;
+    };
+    const QImage once = place({120});
+    const QImage many = place({180, 160, 150, 140, 130, 120});
+    QImage white(once.size(), once.format());
+    white.fill(Qt::white);
+    ASSERT_NE(once, white) << "the chain was drawn";
+    int left = 0;
+    for (int y = 0; y < once.height(); ++y)
+        for (int x = 0; x < once.width(); ++x)
+            left += once.pixel(x, y) != many.pixel(x, y);
+    EXPECT_EQ(left, 0) << "pixels left behind by the earlier places";
+    EXPECT_EQ(doc.chains.GetCount(), 0);
 }
 
 TEST_F(InputViewTest, RightClickAfterOnePointLeavesNoChain)

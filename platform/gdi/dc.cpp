@@ -844,7 +844,7 @@ struct CDCImpl {
             painter.setPen(QColor::fromRgba(kFore));
             painter.drawText(QPointF(ox, oy + asc), s);
         }
-        Compose(c, 0, st.text, st.bk, nullptr);
+        Compose(c, st.rop, st.text, st.bk, nullptr);
         return w;
     }
 
@@ -1600,7 +1600,7 @@ void CDC::FillRect(LPCRECT rect, CBrush* brush)
     LOGBRUSH lb;
     if (!rect || !brush || !brush->GetLogBrush(&lb))
         return;
-    m->FillDevRect(m->DevRect(rect->left, rect->top, rect->right, rect->bottom), lb, 0);
+    m->FillDevRect(m->DevRect(rect->left, rect->top, rect->right, rect->bottom), lb, m->st.rop);
 }
 
 void CDC::FillSolidRect(LPCRECT rect, COLORREF color)
@@ -1608,7 +1608,7 @@ void CDC::FillSolidRect(LPCRECT rect, COLORREF color)
     if (!rect)
         return;
     const LOGBRUSH lb{BS_SOLID, color, 0};
-    m->FillDevRect(m->DevRect(rect->left, rect->top, rect->right, rect->bottom), lb, 0);
+    m->FillDevRect(m->DevRect(rect->left, rect->top, rect->right, rect->bottom), lb, m->st.rop);
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color)
@@ -1625,10 +1625,15 @@ void CDC::FrameRect(LPCRECT rect, CBrush* brush)
     const QRect r = m->DevRect(rect->left, rect->top, rect->right, rect->bottom);
     if (r.isEmpty())
         return;
-    m->FillDevRect(QRect(r.left(), r.top(), r.width(), 1), lb, 0);
-    m->FillDevRect(QRect(r.left(), r.bottom(), r.width(), 1), lb, 0);
-    m->FillDevRect(QRect(r.left(), r.top(), 1, r.height()), lb, 0);
-    m->FillDevRect(QRect(r.right(), r.top(), 1, r.height()), lb, 0);
+    // Four strips that never overlap, so that each pixel is met once.
+    m->FillDevRect(QRect(r.left(), r.top(), r.width(), 1), lb, m->st.rop);
+    if (r.height() > 1)
+        m->FillDevRect(QRect(r.left(), r.bottom(), r.width(), 1), lb, m->st.rop);
+    if (r.height() > 2) {
+        m->FillDevRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), lb, m->st.rop);
+        if (r.width() > 1)
+            m->FillDevRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), lb, m->st.rop);
+    }
 }
 
 void CDC::InvertRect(LPCRECT rect)
@@ -1708,7 +1713,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, const char* text,
     if (rect) {
         clip = m->DevRect(rect->left, rect->top, rect->right, rect->bottom);
         if (options & ETO_OPAQUE)
-            m->FillDevRect(clip, LOGBRUSH{BS_SOLID, m->st.bk, 0}, 0);
+            m->FillDevRect(clip, LOGBRUSH{BS_SOLID, m->st.bk, 0}, m->st.rop);
     }
     if (!text)
         return TRUE;
@@ -1936,5 +1941,11 @@ BOOL CDC::DrawImage(int x, int y, int width, int height, const QImage& image)
     QImage copy = image.convertToFormat(QImage::Format_RGB32);
     CDC source;
     source.AttachImage(&copy);
-    return CDC::StretchBlt(x, y, width, height, &source, 0, 0, copy.width(), copy.height(), SRCCOPY);
+    // The picture takes the pen's place in the raster operation.
+    unsigned code = 0;
+    for (unsigned i = 0; i < 8; ++i)
+        if (Rop2(m->st.rop, (i & 2) ? ~0u : 0u, (i & 1) ? ~0u : 0u) & 1u)
+            code |= 1u << i;
+    return CDC::StretchBlt(x, y, width, height, &source, 0, 0, copy.width(), copy.height(),
+                           static_cast<DWORD>(code) << 16);
 }

@@ -141,7 +141,8 @@ public:
     virtual BOOL Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
     virtual BOOL Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
     virtual BOOL Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
-    // Fills without the raster operation, as the platform did.
+    // Fills go through the raster operation, as pens do: drawn twice in XOR
+    // or NOT-XOR they restore every pixel.
     virtual void FillRect(LPCRECT rect, CBrush* brush);
     virtual void FillSolidRect(LPCRECT rect, COLORREF color);
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
@@ -152,7 +153,7 @@ public:
     virtual COLORREF GetPixel(int x, int y) const;
 
     // ---- text (drawn with the text colour, in OPAQUE mode on the background
-    // colour; the raster operation does not apply)
+    // colour, through the raster operation)
     virtual BOOL TextOut(int x, int y, const char* text, int count);
     BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text.GetString(), text.GetLength()); }
     virtual BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, const char* text, int count,
@@ -173,7 +174,8 @@ public:
     virtual BOOL StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, int srcWidth,
                             int srcHeight, DWORD rop);
 
-    // A picture stretched into the logical rectangle (copied, clipped).
+    // A picture stretched into the logical rectangle (clipped), through the
+    // raster operation with the picture in the pen's place.
     virtual BOOL DrawImage(int x, int y, int width, int height, const QImage& image);
 
     // Forgets obj wherever this context has it selected (the object is going away).

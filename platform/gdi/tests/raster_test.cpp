@@ -72,6 +72,38 @@ const Shape kShapes[] = {
          dc.MoveTo(0, 62); dc.LineTo(63, 1);
          dc.SelectObject(old);
      }},
+    {"text", [](CDC& dc) { dc.TextOut(4, 10, CString("3.00 m")); }},
+    {"opaque text", [](CDC& dc) {
+         dc.SetBkMode(OPAQUE);
+         dc.SetTextColor(RGB(0, 120, 0));
+         dc.TextOut(2, 30, CString("Übernehmen"));
+     }},
+    {"centred text", [](CDC& dc) {
+         dc.SetTextAlign(TA_CENTER | TA_BASELINE);
+         dc.TextOut(32, 40, CString("5.25"));
+     }},
+    {"filled rectangle", [](CDC& dc) {
+         CBrush b(RGB(200, 30, 60));
+         const CRect r(6, 8, 50, 44);
+         dc.FillRect(&r, &b);
+     }},
+    {"solid rectangle", [](CDC& dc) { dc.FillSolidRect(10, 3, 30, 50, RGB(1, 2, 250)); }},
+    {"frame", [](CDC& dc) {
+         CBrush b(RGB(255, 255, 0));
+         const CRect r(4, 4, 40, 30);
+         dc.FrameRect(&r, &b);
+     }},
+    {"opaque text box", [](CDC& dc) {
+         const CRect r(3, 3, 50, 20);
+         dc.ExtTextOut(5, 5, ETO_OPAQUE, &r, "Last", 4);
+     }},
+    {"bitmap", [](CDC& dc) {
+         QImage pic(8, 8, QImage::Format_RGB32);
+         for (int y = 0; y < 8; ++y)
+             for (int x = 0; x < 8; ++x)
+                 pic.setPixel(x, y, qRgb(x * 30, y * 30, 200));
+         dc.DrawImage(5, 5, 40, 30, pic);
+     }},
     {"wide", [](CDC& dc) {
          CPen pen(PS_SOLID, 5, RGB(10, 20, 250));
          CPen* old = dc.SelectObject(&pen);
@@ -253,24 +285,37 @@ TEST(Shapes, InsideFramePenStaysInTheBox)
     EXPECT_TRUE(QRect(5, 5, 30, 30).contains(ink)) << ink.x() << " " << ink.width();
 }
 
-TEST(Fills, FillsAndTextIgnoreTheRasterOp)
+TEST(Fills, FillsTextAndPicturesFollowTheRasterOp)
 {
     CDC dc;
-    ASSERT_TRUE(dc.CreateImage(60, 30));
+    ASSERT_TRUE(dc.CreateImage(60, 40));
+    const QImage before = dc.GetImage()->copy();
     dc.SetROP2(R2_NOP);
     CBrush brush(kRed);
     const CRect r(0, 0, 10, 10);
     dc.FillRect(&r, &brush);
-    EXPECT_EQ(Px(*dc.GetImage(), 9, 9), kRed);
-    EXPECT_EQ(Px(*dc.GetImage(), 10, 10), kWhite);
+    dc.FrameRect(&r, &brush);
     dc.FillSolidRect(20, 0, 5, 5, RGB(0, 255, 0));
-    EXPECT_EQ(Px(*dc.GetImage(), 24, 4), RGB(0, 255, 0));
+    dc.SetBkMode(OPAQUE);
     dc.TextOut(30, 5, CString("X"));
-    EXPECT_GT(CountNot(*dc.GetImage(), kWhite, QRect(30, 0, 30, 30)), 0);
-    // Pens do obey it.
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    dc.DrawImage(40, 20, 8, 8, picture);
     dc.MoveTo(0, 20);
     dc.LineTo(60, 20);
-    EXPECT_EQ(Px(*dc.GetImage(), 5, 20), kWhite);
+    EXPECT_EQ(*dc.GetImage(), before);
+
+    // In copy mode they draw as they always did.
+    dc.SetROP2(R2_COPYPEN);
+    dc.FillRect(&r, &brush);
+    EXPECT_EQ(Px(*dc.GetImage(), 9, 9), kRed);
+    EXPECT_EQ(Px(*dc.GetImage(), 10, 10), kWhite);
+    dc.DrawImage(40, 20, 8, 8, picture);
+    EXPECT_EQ(Px(*dc.GetImage(), 47, 27), RGB(0, 0, 255));
+    // A picture in XOR shows the picture's colour XOR the white below.
+    dc.SetROP2(R2_XORPEN);
+    dc.DrawImage(0, 30, 8, 8, picture);
+    EXPECT_EQ(Px(*dc.GetImage(), 3, 33), RGB(255, 255, 0));
 }
 
 TEST(Fills, InvertAndFocusRectangleTwiceRestore)
