@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 #include <cstring>
 
@@ -187,6 +189,51 @@ private:
     HWND m_h;
 };
 
+// The closed box of an owner-drawn combo shows the selected item as the
+// parent draws it (WM_DRAWITEM with ODS_COMBOBOXEDIT), inside the style's frame.
+class OwnerDrawCombo : public QComboBox {
+public:
+    OwnerDrawCombo(HWND h, QWidget* parent) : QComboBox(parent), m_h(h) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        opt.currentText.clear();
+        opt.currentIcon = QIcon();
+        painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        WndData* d = AfxWndData(m_h);
+        const int i = currentIndex();
+        if (i < 0 || field.isEmpty() || !d || !d->parent)
+            return;
+        QImage img(field.size(), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        CDC dc;
+        dc.AttachImage(&img);
+        DRAWITEMSTRUCT di;
+        di.CtlType = ODT_COMBOBOX;
+        di.CtlID = d->id;
+        di.itemID = static_cast<UINT>(i);
+        di.itemAction = ODA_DRAWENTIRE;
+        di.itemState = ODS_COMBOBOXEDIT | (hasFocus() ? ODS_SELECTED | ODS_FOCUS : 0u);
+        if (!isEnabled())
+            di.itemState |= ODS_DISABLED;
+        di.hwndItem = m_h;
+        di.hDC = dc.GetSafeHdc();
+        di.rcItem = RECT{0, 0, img.width(), img.height()};
+        di.itemData = static_cast<ULONG_PTR>(itemData(i, Qt::UserRole).toULongLong());
+        ::SendMessage(d->parent, WM_DRAWITEM, d->id, reinterpret_cast<LPARAM>(&di));
+        dc.DetachTarget();
+        painter.drawImage(field.topLeft(), img);
+    }
+
+private:
+    HWND m_h;
+};
+
 class SpinWidget : public QWidget {
 public:
     SpinWidget(HWND h, QWidget* parent) : QWidget(parent)
@@ -290,7 +337,8 @@ QWidget* AfxCreateControlWidget(CWnd* wnd, QWidget* parent)
             w = l;
         }
     } else if (k == "COMBOBOX") {
-        auto* cb = new QComboBox(parent);
+        const bool owner = (d->style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+        auto* cb = owner ? new OwnerDrawCombo(h, parent) : new QComboBox(parent);
         DWORD t = d->style & 0x3;
         cb->setEditable(t == CBS_DROPDOWN || t == CBS_SIMPLE);
         QObject::connect(cb, QOverload<int>::of(&QComboBox::activated), [h](int) { if (!guard) notify(h, CBN_SELCHANGE); });

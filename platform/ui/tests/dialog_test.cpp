@@ -4,6 +4,10 @@
 #include "ui/commdlg.h"
 #include "ui/dialog.h"
 
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -421,6 +425,22 @@ TEST_F(DialogTest, OwnerDrawnComboItemsAreMeasuredAndDrawnByTheControl)
     EXPECT_EQ(dc.GetPixel(5, 5), RGB(255, 0, 0));
     combo.DrawOwnerItem(&dc, 0, ODA_SELECT, ODS_SELECTED, RECT{0, 0, 40, 20});
     EXPECT_EQ(dc.GetPixel(5, 5), RGB(0, 0, 255));
+
+    // The closed box shows the selected item through the same drawing.
+    QWidget* w = combo.GetQWidget();
+    ASSERT_NE(w, nullptr);
+    auto count = [&](QRgb colour) {
+        const QImage shot = w->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                n += (shot.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu);
+        return n;
+    };
+    combo.SetCurSel(-1);
+    EXPECT_EQ(count(qRgb(255, 0, 0)), 0) << "nothing chosen";
+    combo.SetCurSel(0);
+    EXPECT_GT(count(qRgb(255, 0, 0)), 100);
     parent.DestroyWindow();
 }
 
