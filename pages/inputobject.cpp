@@ -89,13 +89,14 @@ BOOL CInputObject::StartInput(CInputView* pView, CPoint ptStart, double a, doubl
     m_strStatus = "Keine aktive Eingabe";
     DisplayMessage();
 
-    // The caller returns into the view first; then the main loop runs what ended the input.
+    // The caller returns into the view first; then the main loop runs what
+    // ended the input, before any input that came after it.
     if (m_bDeferred) {
         m_bDeferred = false;
         if (m_deferred.message == WM_QUIT)
-            PostQuitMessage(static_cast<int>(m_deferred.wParam));
-        else if (!m_deferred.hwnd || IsWindow(m_deferred.hwnd))
-            PostMessage(m_deferred.hwnd, m_deferred.message, m_deferred.wParam, m_deferred.lParam);
+            PostQuitMessage(static_cast<int>(m_deferred.wParam)); // a quit waits for the rest, as ever
+        else
+            AfxRepostMessage(m_deferred);
     }
     return TRUE;
 }

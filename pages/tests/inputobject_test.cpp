@@ -290,6 +290,8 @@ TEST_F(InputObjectTest, ACommandEndsTheInputAndThenRuns)
     EXPECT_EQ(view->commands, (std::vector<UINT>{40160}));
     EXPECT_EQ(activeWhenRun, 0) << "the command ran after the input had returned";
     EXPECT_TRUE(contains(view->seen, WM_LBUTTONDOWN)) << "later input goes to the view again";
+    const auto at = [&](UINT m) { return std::find(view->seen.begin(), view->seen.end(), m) - view->seen.begin(); };
+    EXPECT_LT(at(WM_COMMAND), at(WM_LBUTTONDOWN)) << "the command runs before the input that came after it";
 }
 
 TEST_F(InputObjectTest, ACommandOfAnotherWindowEndsTheInputToo)

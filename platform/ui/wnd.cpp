@@ -491,6 +491,14 @@ BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
+BOOL AfxRepostMessage(const MSG& msg)
+{
+    if (msg.hwnd && !IsWindow(msg.hwnd))
+        return FALSE;
+    g().queue.push_front(msg);
+    return TRUE;
+}
+
 LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     CWnd* w = CWnd::FromHandle(hWnd);

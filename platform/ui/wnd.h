@@ -32,6 +32,9 @@ BOOL WaitMessage();
 LRESULT DispatchMessage(const MSG* msg);
 BOOL TranslateMessage(const MSG* msg);
 BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Puts a message a loop took but leaves to the next loop back at the front
+// of the queue, ahead of everything that came after it (input included).
+BOOL AfxRepostMessage(const MSG& msg);
 LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 BOOL IsWindow(HWND hWnd);
