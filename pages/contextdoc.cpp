@@ -23,6 +23,12 @@ void CContextDoc::PasteObject(COutputObject* obj)
     m_pasted.AddTail(obj);
 }
 
+void CContextDoc::PastedItemDone(COutputObject* obj)
+{
+    if (TakePastedObject(obj))
+        delete obj;
+}
+
 BOOL CContextDoc::TakePastedObject(COutputObject* obj)
 {
     POSITION pos = obj ? m_pasted.Find(obj) : nullptr;

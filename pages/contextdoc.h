@@ -18,9 +18,11 @@ public:
     // The dimension chains; the document owns them.
     CObList* GetMassKetten() override { return &m_massKetten; }
     void ReceiveAndUpdateObject() override { CPageDoc::ReceiveAndUpdateObject(); }
-    // Takes a pasted object: it stays alive until the document goes, unless
-    // a derived document takes it first with TakePastedObject.
+    // Takes a pasted object for the view's OnPastedItem; once that has seen
+    // it the object is destroyed, unless a derived document took it with
+    // TakePastedObject.
     void PasteObject(COutputObject* obj) override;
+    void PastedItemDone(COutputObject* obj) override;
     BOOL TakePastedObject(COutputObject* obj);
     int GetPastedCount() const { return static_cast<int>(m_pasted.GetCount()); }
 

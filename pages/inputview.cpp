@@ -525,11 +525,12 @@ void CInputView::PasteObject()
     CInputViewDoc* doc = GetInputDoc();
     for (int i = 0; i < wrapper.NumObjects(); ++i) {
         COutputObject* obj = wrapper.GetObject(i);
-        if (doc)
-            doc->PasteObject(obj);
-        else
+        if (!doc) {
             delete obj; // nobody to own it
-        if (doc)
-            OnPastedItem(obj);
+            continue;
+        }
+        doc->PasteObject(obj);
+        OnPastedItem(obj);
+        doc->PastedItemDone(obj);
     }
 }

@@ -26,6 +26,8 @@ public:
     virtual void ReceiveAndUpdateObject() {}
     // Takes a pasted output object (the document owns it from now on).
     virtual void PasteObject(COutputObject* pObject) = 0;
+    // The view's OnPastedItem has seen the object; nothing here.
+    virtual void PastedItemDone(COutputObject* pObject) {}
 };
 
 class CInputView : public CScrollView {

@@ -13,6 +13,7 @@
 #include "pages/zoom.h"
 #include "ui/clipboard.h"
 #include "pages/calcobject.h"
+#include "pages/contextdoc.h"
 #include "pages/massketten.h"
 #include "pages/raster.h"
 #include "qvbas/recordingmodel.h"
@@ -25,7 +26,19 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
+
+// An output object that counts how many of its kind are alive.
+class CCountedOutput : public COutputObject {
+    DECLARE_SERIAL(CCountedOutput)
+public:
+    static int live;
+    CCountedOutput() { ++live; }
+    ~CCountedOutput() override { --live; }
+};
+int CCountedOutput::live = 0;
+IMPLEMENT_SERIAL(CCountedOutput, COutputObject, 1)
 
 namespace {
 
@@ -864,6 +877,73 @@ TEST_F(InputViewTest, PasteOfAnOutputObject)
     view->PasteObject();
     EXPECT_EQ(doc.pasted.size(), 1u);
     AfxResetClipboard();
+}
+
+// A context document keeps a pasted object only while the view's
+// OnPastedItem sees it; a derived document may take it for good.
+TEST(ContextDocPaste, PastedObjectsAreDestroyedAfterOnPastedItemUnlessTaken)
+{
+    AfxSetHeadless(true);
+    AfxResetMessageState();
+    AfxResetClipboard();
+    struct TakingDoc : CContextDoc {
+        std::vector<COutputObject*> taken;
+        void PasteObject(COutputObject* obj) override
+        {
+            CContextDoc::PasteObject(obj);
+            if (obj->GetRect().left == 2 && TakePastedObject(obj))
+                taken.push_back(obj);
+        }
+    } doc;
+    struct SeeingView : CInputView {
+        std::vector<int> seen; // the objects' left edges, read while OnPastedItem runs
+        void OnPastedItem(COutputObject* obj) override { seen.push_back(obj->GetRect().left); }
+        void OnDraw(CDC*) override {}
+    };
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "Rahmen", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr));
+    auto* view = new SeeingView;
+    doc.AddView(view);
+    ASSERT_TRUE(view->Create(nullptr, "Ansicht", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &frame,
+                             AFX_IDW_PANE_FIRST));
+    {
+        CObjectWrapper out;
+        std::vector<std::unique_ptr<CCountedOutput>> sources;
+        for (int i = 1; i <= 3; ++i) {
+            sources.push_back(std::make_unique<CCountedOutput>());
+            CRect r(i, 10, i + 5, 0);
+            sources.back()->Move(r);
+            out.AddObject(sources.back().get());
+        }
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store, 4096);
+            out.Serialize(ar);
+            ar.Close();
+        }
+        std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+        file.SeekToBegin();
+        file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+        std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
+        GlobalUnlock(h);
+        ASSERT_TRUE(::OpenClipboard(nullptr));
+        EmptyClipboard();
+        SetClipboardData(RegisterClipboardFormat("QV Output Object"), h);
+        CloseClipboard();
+    }
+    ASSERT_EQ(CCountedOutput::live, 0);
+    view->PasteObject();
+    EXPECT_EQ(view->seen, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(doc.GetPastedCount(), 0);
+    ASSERT_EQ(doc.taken.size(), 1u);
+    EXPECT_EQ(CCountedOutput::live, 1) << "only the object the document took is alive";
+    delete doc.taken.front();
+    view->DestroyWindow();
+    frame.DestroyWindow();
+    EXPECT_EQ(CCountedOutput::live, 0);
+    AfxResetClipboard();
+    AfxResetMessageState();
 }
 
 TEST_F(InputViewTest, CadLayerRefusesACancelledImport)
