@@ -91,7 +91,7 @@ public:
     void DoDataExchange(CDataExchange* pDX) override { DDX_Check(pDX, 1305, own); }
 };
 
-enum class Kind { MessageBox, Template, Sheet, FileOpen, FileSave, FileReplace };
+enum class Kind { MessageBox, Template, TemplateRefused, Sheet, FileOpen, FileSave, FileReplace };
 enum class Close { Button, Escape, Enter, CloseBox };
 
 struct Case {
@@ -110,6 +110,7 @@ const Case kCases[] = {
     {"TemplateEnter", Kind::Template, Close::Enter, IDOK},
     {"TemplateEscape", Kind::Template, Close::Escape, IDCANCEL},
     {"TemplateCloseBox", Kind::Template, Close::CloseBox, IDCANCEL},
+    {"TemplateRefusesABadNumberWithAMessageBox", Kind::TemplateRefused, Close::Button, IDOK},
     {"SheetButtonOK", Kind::Sheet, Close::Button, IDOK},
     {"SheetEnter", Kind::Sheet, Close::Enter, IDOK},
     {"SheetEscape", Kind::Sheet, Close::Escape, IDCANCEL},
@@ -128,7 +129,8 @@ const char* captionOf(Kind k)
 {
     switch (k) {
     case Kind::MessageBox: return "Prüfung";
-    case Kind::Template: return "Werte";
+    case Kind::Template:
+    case Kind::TemplateRefused: return "Werte";
     case Kind::Sheet: return "Eigenschaften";
     case Kind::FileOpen: return "Öffnen";
     default: return "Speichern unter";
@@ -244,6 +246,14 @@ void typeFileName(const std::string& caption, const std::string& path)
     settle();
 }
 
+// The window is still up.
+void XWinCheck(const rd::XWin& w)
+{
+    rd::XWin now;
+    ASSERT_TRUE(rd::WindowGeometry(w.id, now));
+    EXPECT_TRUE(now.mapped) << w.title << " went away";
+}
+
 // The real input of one case: fill in, look, end the modal as the case says.
 void script(const Case& c, const std::string& caption, const std::string& fresh, const std::string& existing)
 {
@@ -273,6 +283,20 @@ void script(const Case& c, const std::string& caption, const std::string& fresh,
             clickIn(r, 6);
         }
         break;
+    case Kind::TemplateRefused: {
+        // OK with a bad number: the framework's message over the dialog, which stays.
+        typeInto(caption, 4009, "zwei");
+        ASSERT_TRUE(rd::ClickControl(caption, IDOK));
+        const rd::XWin box = rd::WaitForWindow("Prüfung");
+        ASSERT_NE(box.id, 0u) << "no message";
+        settle();
+        rd::SaveWindowShot(box.id, rd::ShotPath(std::string(c.name) + "-Meldung"));
+        ASSERT_TRUE(rd::ClickButton("Prüfung", "OK"));
+        ASSERT_TRUE(rd::WaitForUnmapped(box.id));
+        XWinCheck(w);
+        typeInto(caption, 4009, "2.5");
+        break;
+    }
     case Kind::FileOpen:
         if (c.expected == IDOK)
             typeFileName(caption, existing);
@@ -292,7 +316,7 @@ void script(const Case& c, const std::string& caption, const std::string& fresh,
             ASSERT_TRUE(rd::Click(w.x + 4, w.y + 4));
             settle();
         }
-        const bool ours = c.kind == Kind::Template || c.kind == Kind::Sheet;
+        const bool ours = c.kind == Kind::Template || c.kind == Kind::TemplateRefused || c.kind == Kind::Sheet;
         const char* text = c.kind == Kind::MessageBox ? "Nein" : "Öffnen";
         ASSERT_TRUE(ours ? rd::ClickControl(caption, IDOK) : rd::ClickButton(caption, text));
         break;
@@ -357,7 +381,8 @@ TEST_P(RealDialogs, EndsWithItsIdExchangesValuesAndLeavesNoWindow)
     LoadsPage loads;
     switch (c.kind) {
     case Kind::MessageBox: got = AfxMessageBox("Sollen die Lasten übernommen werden?", MB_YESNOCANCEL); break;
-    case Kind::Template: got = dlg.DoModal(); break;
+    case Kind::Template:
+    case Kind::TemplateRefused: got = dlg.DoModal(); break;
     case Kind::Sheet: {
         CPropertySheet sheet("Eigenschaften");
         sheet.AddPage(&general);
@@ -395,6 +420,10 @@ TEST_P(RealDialogs, EndsWithItsIdExchangesValuesAndLeavesNoWindow)
         EXPECT_EQ(dlg.grid, ok ? 1 : 0);
         EXPECT_EQ(dlg.kind, ok ? 2 : 0);
         EXPECT_EQ(dlg.material, CString(ok ? "Belag" : "Putz"));
+        break;
+    case Kind::TemplateRefused:
+        EXPECT_EQ(dlg.factor, 2.5);
+        EXPECT_EQ(dlg.count, 1);
         break;
     case Kind::Sheet:
         // Leaving a page exchanges its values; the page still shown only through OK.
