@@ -586,10 +586,10 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& t, CWnd* pParentWnd, bool
         for (const CString& s : it.initItems)
             c->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.GetString()));
     }
-    if (!child)
+    if (!child) {
         addDialogKeys(this, [this] { return m_nDefID; });
-    if (!child)
         CenterWindow(pParentWnd ? pParentWnd->GetTopLevelParent() : nullptr);
+    }
     SendMessage(WM_INITDIALOG, 0, 0);
     return m_hWnd != nullptr;
 }
