@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QTimer>
 #include <QWidget>
 
 #include <filesystem>
@@ -444,5 +445,54 @@ TEST_P(RealDialogs, EndsWithItsIdExchangesValuesAndLeavesNoWindow)
 
 INSTANTIATE_TEST_SUITE_P(Table, RealDialogs, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+} // namespace
+
+namespace {
+
+class TimedDlg : public CDialog {
+public:
+    TimedDlg() : CDialog(kValuesDlg) {}
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        SetTimer(1, 150);
+        return TRUE;
+    }
+    void OnTimer(UINT_PTR) override
+    {
+        KillTimer(1);
+        EndDialog(IDRETRY);
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(TimedDlg, CDialog)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+using ModalEnd = RealDisplayTest;
+
+// Without any input: a timer of the dialog, and code run by the window
+// system's events while the loop waits, end the modal by clearing its flag.
+TEST_F(ModalEnd, ATimerOrCodeInsideTheWaitEndsTheModal)
+{
+    rd::Watchdog dog(30, "modal ended by a timer or code");
+    AfxRegisterResourceModule(&resources());
+    TimedDlg timed;
+    EXPECT_EQ(timed.DoModal(), IDRETRY);
+
+    ValuesDlg dlg;
+    QTimer::singleShot(300, [&] { dlg.EndDialog(IDABORT); });
+    EXPECT_EQ(dlg.DoModal(), IDABORT);
+
+    CPropertySheet sheet("Eigenschaften");
+    GeneralPage page;
+    sheet.AddPage(&page);
+    QTimer::singleShot(300, [&] { sheet.EndDialog(IDIGNORE); });
+    EXPECT_EQ(sheet.DoModal(), IDIGNORE);
+    EXPECT_TRUE(rd::PumpUntil([] { return rd::ProgramWindows().empty(); }, 5000));
+}
 
 } // namespace
