@@ -196,8 +196,13 @@ public:
     OwnerDrawCombo(HWND h, QWidget* parent) : QComboBox(parent), m_h(h) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* e) override
     {
+        if (isEditable()) {
+            // An edit field shows the text; only the list is drawn by the owner.
+            QComboBox::paintEvent(e);
+            return;
+        }
         QStylePainter painter(this);
         QStyleOptionComboBox opt;
         initStyleOption(&opt);
