@@ -4,6 +4,7 @@
 
 #include "curves/wklist.h"
 #include "curves/wkxy.h"
+#include "solver/bandmatrix.h"
 #include "solver/loads.h"
 #include "solver/matrix.h"
 
@@ -223,7 +224,9 @@ public:
     Status Calculate(int loadCase);
     bool HasResults() const { return m_hasResults; }
 
-    // Single steps (the assembly numbers the equations by knode order).
+    // Single steps. Equations are numbered by knode order (knode k of the
+    // list has 3(k - 1) + 1 to 3k) wherever they are seen from outside; the
+    // stiffness matrix holds them in an order for a small band.
     Status Assemble();
     Status AssembleLoads(int loadCase);
     void ApplySupports();
@@ -231,11 +234,12 @@ public:
     void ComputeResults(int loadCase);
 
     const Vector* Solution() const { return m_solution; }
-    const Matrix* Stiffness() const { return m_K; }
     const Vector* Loads() const { return m_F; }
-
-    // Largest number of equations the dense solution takes on.
-    static constexpr int kMaxEquations = 9000;
+    // Stiffness entry of two equations (0.0 outside the band); after the
+    // assembly and until the solution.
+    double StiffnessAt(int i, int j) const;
+    int HalfBandWidth() const { return m_K ? m_K->HalfBand() : 0; }
+    int EquationCount() const { return m_equations; }
 
     template <class F> void ForEachBeam(F f) const;
     template <class F> void ForEachKnode(F f) const;
@@ -244,7 +248,10 @@ private:
     void ResetResults();
     void FreeSystem();
 
-    Matrix* m_K = nullptr;
+    // Place in the band of every equation (from 1; element 0 unused).
+    int BandEquation(int i) const { return m_bandEquation[static_cast<size_t>(i)]; }
+
+    BandMatrix* m_K = nullptr;
     Vector* m_solution = nullptr;
     Vector* m_F = nullptr;
     int m_dofPerKnode = 3;
@@ -254,6 +261,7 @@ private:
     // Beams and knodes of the model by number, for lookups without walking.
     std::vector<Beam*> m_beamIndex;
     std::vector<Knode*> m_knodeIndex;
+    std::vector<int> m_bandEquation;
     bool m_hasResults = false;
 };
 

@@ -50,7 +50,7 @@ Status StructuralSystem::CreateKnode(double x, double y, short* n)
     if (!n || !Finite(x) || !Finite(y))
         return Status::InvalidArg;
     if (m_knodeCounter >= kMaxNumber)
-        return Status::OutOfMemory;
+        return Status::InvalidArg;
     return Guard([&] {
         auto knode = std::make_unique<Knode>(m_knodeCounter + 1, x, y);
         m_knodes.Append(knode.get());
@@ -82,7 +82,7 @@ Status StructuralSystem::CreateBeam(short nrA, short hingeA, short nrB, short hi
     if (!(std::sqrt(dx * dx + dy * dy) >= kMinLength))
         return Status::InvalidArg;
     if (m_beamCounter >= kMaxNumber)
-        return Status::OutOfMemory;
+        return Status::InvalidArg;
     return Guard([&] {
         const int number = m_beamCounter + 1;
         std::unique_ptr<Beam> beam;
