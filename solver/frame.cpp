@@ -569,7 +569,8 @@ Status SolverSystem::Assemble()
 
     m_K = new BandMatrix;
     m_solution = new Vector(m_equations);
-    if (!m_K->Init(m_equations, solver::HalfBandWidth(place, edges, dof)) || m_solution->IsEmpty()) {
+    m_halfBand = solver::HalfBandWidth(place, edges, dof);
+    if (!m_K->Init(m_equations, m_halfBand) || m_solution->IsEmpty()) {
         FreeSystem();
         return Status::OutOfMemory;
     }

@@ -238,7 +238,8 @@ public:
     // Stiffness entry of two equations (0.0 outside the band); after the
     // assembly and until the solution.
     double StiffnessAt(int i, int j) const;
-    int HalfBandWidth() const { return m_K ? m_K->HalfBand() : 0; }
+    // Half band width of the last assembly.
+    int HalfBandWidth() const { return m_halfBand; }
     int EquationCount() const { return m_equations; }
 
     template <class F> void ForEachBeam(F f) const;
@@ -262,6 +263,7 @@ private:
     std::vector<Beam*> m_beamIndex;
     std::vector<Knode*> m_knodeIndex;
     std::vector<int> m_bandEquation;
+    int m_halfBand = 0;
     bool m_hasResults = false;
 };
 

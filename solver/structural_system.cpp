@@ -43,6 +43,7 @@ void StructuralSystem::DeleteLooseKnodes()
             delete k;
     }
     m_knodes.Clear();
+    m_knodeByNumber.clear();
 }
 
 Status StructuralSystem::CreateKnode(double x, double y, short* n)
@@ -53,6 +54,9 @@ Status StructuralSystem::CreateKnode(double x, double y, short* n)
         return Status::InvalidArg;
     return Guard([&] {
         auto knode = std::make_unique<Knode>(m_knodeCounter + 1, x, y);
+        if (m_knodeByNumber.empty())
+            m_knodeByNumber.push_back(nullptr);
+        m_knodeByNumber.push_back(knode.get());
         m_knodes.Append(knode.get());
         knode.release();
         *n = static_cast<short>(++m_knodeCounter);
@@ -67,15 +71,13 @@ Status StructuralSystem::CreateBeam(short nrA, short hingeA, short nrB, short hi
     *n = 0;
     if (nrA == nrB || (hingeA != 0 && hingeA != 1) || (hingeB != 0 && hingeB != 1))
         return Status::InvalidArg;
-    Knode* a = nullptr;
-    Knode* b = nullptr;
-    for (PtrListItem* it = m_knodes.First(); it; it = it->Next()) {
-        auto* k = static_cast<Knode*>(it->pointer);
-        if (k->number == nrA)
-            a = k;
-        if (k->number == nrB)
-            b = k;
-    }
+    // Every knode created has a number of its own.
+    auto created = [&](short nr) {
+        return nr >= 1 && static_cast<size_t>(nr) < m_knodeByNumber.size() ? m_knodeByNumber[static_cast<size_t>(nr)]
+                                                                            : nullptr;
+    };
+    Knode* a = created(nrA);
+    Knode* b = created(nrB);
     if (!a || !b)
         return Status::InvalidArg;
     const double dx = b->X() - a->X(), dy = b->Y() - a->Y();
@@ -215,7 +217,11 @@ Status StructuralSystem::SetKnodeLoad(short nr, short loadCase, short forceId, d
     });
 }
 
-Status StructuralSystem::Calculate(short loadCase) { return m_model->Calculate(loadCase); }
+Status StructuralSystem::Calculate(short loadCase)
+{
+    m_read = {};
+    return m_model->Calculate(loadCase);
+}
 
 Status StructuralSystem::GetMinMaxResult(short nr, short, short id, short minimum, double* result)
 {
@@ -269,6 +275,7 @@ Status StructuralSystem::ResetSystem()
 {
     return Guard([&] {
         DeleteLooseKnodes();
+        m_read = {};
         m_model = std::make_unique<SolverSystem>();
         m_beamCounter = 0;
         m_knodeCounter = 0;
@@ -314,10 +321,17 @@ Status StructuralSystem::ResultPoint(short nr, short resId, short index, double*
     const int id = std::abs(static_cast<int>(resId));
     if (!beam || id < 1 || id > 7 || index < 0)
         return Status::InvalidArg;
+    const WkXY* curve = beam->Curve(id);
     int i = 0;
-    for (WkListElem* e = beam->Curve(id)->First(); e; e = e->Next(), ++i) {
+    WkListElem* e = curve->WkList::First();
+    if (m_read.curve == curve && m_read.point && m_read.index <= index) {
+        i = m_read.index;
+        e = m_read.point;
+    }
+    for (; e; e = e->Next(), ++i) {
         if (i == index) {
             auto* p = static_cast<WkXYPoint*>(e);
+            m_read = {curve, i, p};
             *x = p->GetX();
             *y = p->GetY();
             return Status::Ok;
