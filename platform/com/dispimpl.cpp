@@ -1,5 +1,7 @@
 #include "com/dispimpl.h"
 
+#include "com/argbuffer.h"
+
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -63,8 +65,8 @@ HRESULT CallGuarded(DispThunk thunk, void* self, VARIANT* args, VARIANT* result,
 }
 
 struct ArgsGuard {
-    std::vector<VARIANT> values;
-    std::vector<bool> owned;
+    ArgBuffer<VARIANT> values;
+    ArgBuffer<bool> owned;
     ~ArgsGuard()
     {
         for (size_t i = 0; i < values.size(); ++i)
@@ -155,7 +157,8 @@ HRESULT CDispTable::Invoke(void* self, DISPID dispid, WORD flags, DISPPARAMS* dp
 
     // Where each declared argument is in the block: named ones first in the
     // block, the positional ones after them in reverse order.
-    std::vector<int> slot(declared, -1);
+    ArgBuffer<int> slot;
+    slot.assign(declared, -1);
     for (UINT j = 0; j < cNamed; ++j) {
         DISPID id = dp->rgdispidNamedArgs[j];
         long target = -1;
@@ -187,7 +190,7 @@ HRESULT CDispTable::Invoke(void* self, DISPID dispid, WORD flags, DISPPARAMS* dp
             return DISP_E_PARAMNOTOPTIONAL;
 
     ArgsGuard args;
-    args.values.resize(declared);
+    args.values.assign(declared, VARIANT{});
     args.owned.assign(declared, false);
     for (UINT i = 0; i < declared; ++i) {
         VariantInit(&args.values[i]);
