@@ -16,6 +16,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -92,9 +93,22 @@ FrameSize SizeOf(int n)
     return size;
 }
 
+// Seconds of the three parts of a calculation.
+struct Phases {
+    double send = 0.0, calculate = 0.0, read = 0.0;
+};
+
+double Since(std::chrono::steady_clock::time_point& t)
+{
+    const auto now = std::chrono::steady_clock::now();
+    const double s = std::chrono::duration<double>(now - t).count();
+    t = now;
+    return s;
+}
+
 // One calculation, from creating the object to its release; the number of
 // beams the component accepted.
-int CalculateBuildingFrame(int n)
+int CalculateBuildingFrame(int n, Phases& phases)
 {
     static const BYTE r8r8[] = VTS_R8 VTS_R8;
     static const BYTE i2x4[] = VTS_I2 VTS_I2 VTS_I2 VTS_I2;
@@ -109,6 +123,7 @@ int CalculateBuildingFrame(int n)
     static const BYTE none[] = VTS_NONE;
     const short lc = 1;
 
+    auto t = std::chrono::steady_clock::now();
     Solver s;
     if (!s.CreateDispatch("Quadrion.StructuralSystem"))
         throw Failed{REGDB_E_CLASSNOTREG};
@@ -139,7 +154,9 @@ int CalculateBuildingFrame(int n)
             s.Call(6, cipo, beams[i], lc, 0.03, 0.03, kPi / 2);
     for (int r = 1; r <= n; ++r)
         s.Call(9, knodeLoad, KnodeOf(n, r, 0), lc, short(0), 0.01, 0.0);
+    phases.send += Since(t);
     s.Call(10, i2, lc);
+    phases.calculate += Since(t);
 
     // The driver's reads: five curves point by point, the deformed shape by
     // position, the reactions of the supports.
@@ -161,6 +178,7 @@ int CalculateBuildingFrame(int n)
         for (short comp = 0; comp < 3; ++comp)
             sink += s.Get<double>(14, VT_R8, i2x3, KnodeOf(n, 0, c), lc, comp);
     s.Call(13, none);
+    phases.read += Since(t);
     benchmark::DoNotOptimize(sink);
     return static_cast<int>(beams.size());
 }
@@ -169,9 +187,10 @@ void BM_BuildingFrame(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     int beams = 0;
+    Phases phases;
     try {
         for (auto _ : state)
-            beams = CalculateBuildingFrame(n);
+            beams = CalculateBuildingFrame(n, phases);
     } catch (const Failed& f) {
         char text[64];
         std::snprintf(text, sizeof text, "failed with 0x%08X", static_cast<unsigned>(f.sc));
@@ -186,6 +205,11 @@ void BM_BuildingFrame(benchmark::State& state)
     state.counters["equations"] = size.equations;
     state.counters["band"] = size.bandWidth;
     state.counters["peak_MiB"] = usage.ru_maxrss / 1024.0;
+    // Milliseconds per calculation: sending the frame, Calculate, reading back.
+    const double perRun = 1000.0 / static_cast<double>(state.iterations());
+    state.counters["send_ms"] = phases.send * perRun;
+    state.counters["calc_ms"] = phases.calculate * perRun;
+    state.counters["read_ms"] = phases.read * perRun;
 }
 
 // Runs this program once per size with a filter for that size alone.

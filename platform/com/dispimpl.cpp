@@ -64,6 +64,21 @@ HRESULT CallGuarded(DispThunk thunk, void* self, VARIANT* args, VARIANT* result,
     }
 }
 
+// Types whose value is the variant's bits alone.
+bool PlainValue(VARTYPE vt)
+{
+    switch (vt) {
+    case VT_I2:
+    case VT_I4:
+    case VT_R4:
+    case VT_R8:
+    case VT_BOOL:
+    case VT_UI1:
+    case VT_ERROR: return true;
+    default: return false;
+    }
+}
+
 struct ArgsGuard {
     ArgBuffer<VARIANT> values;
     ArgBuffer<bool> owned;
@@ -205,6 +220,8 @@ HRESULT CDispTable::Invoke(void* self, DISPID dispid, WORD flags, DISPPARAMS* dp
         } else if (want == VT_VARIANT) {
             hr = VariantCopyInd(&args.values[i], &src);
             args.owned[i] = SUCCEEDED(hr);
+        } else if (src.vt == want && PlainValue(want)) {
+            args.values[i] = src;  // the usual call: nothing to convert or own
         } else {
             hr = VariantChangeType(&args.values[i], &src, 0, want);
             args.owned[i] = SUCCEEDED(hr);
