@@ -16,10 +16,12 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -28,7 +30,6 @@ extern char** environ;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-const int kSizes[] = {10, 20, 40, 60, 100};
 
 // A failed call raises; the benchmark then reports the status.
 struct Failed {
@@ -67,26 +68,63 @@ struct FrameSize {
     int knodes = 0, beams = 0, equations = 0, bandWidth = 0;
 };
 
-// Knode (row, col) gets number row * (n + 1) + col + 1: storey by storey.
-short KnodeOf(int n, int row, int col) { return static_cast<short>(row * (n + 1) + col + 1); }
+// A frame of n bays and n storeys: the knode number of every place
+// (row * (n + 1) + col) and the beams, by places, in the order of creation.
+struct Frame {
+    int n = 0;
+    std::vector<short> number;
+    std::vector<int> placeOf;  // by number - 1
+    std::vector<std::pair<int, int>> beams;
+    int Place(int row, int col) const { return row * (n + 1) + col; }
+};
 
-template <class F> void ForEachBeam(int n, F f)
+// Well numbered: storey by storey, columns before girders. Badly numbered:
+// the top storey first, then the feet, then the storeys between with their
+// knodes scattered, and the beams in scattered order.
+Frame MakeFrame(int n, bool badly)
 {
+    Frame f;
+    f.n = n;
+    const int places = (n + 1) * (n + 1);
+    std::vector<int> order;
+    if (!badly) {
+        for (int p = 0; p < places; ++p)
+            order.push_back(p);
+    } else {
+        for (int c = 0; c <= n; ++c)
+            order.push_back(f.Place(n, c));
+        for (int c = 0; c <= n; ++c)
+            order.push_back(f.Place(0, c));
+        std::vector<int> middle;
+        for (int r = 1; r < n; ++r)
+            for (int c = 0; c <= n; ++c)
+                middle.push_back(f.Place(r, c));
+        std::shuffle(middle.begin(), middle.end(), std::mt19937(7));
+        order.insert(order.end(), middle.begin(), middle.end());
+    }
+    f.number.resize(places);
+    for (int i = 0; i < places; ++i)
+        f.number[order[i]] = static_cast<short>(i + 1);
+    f.placeOf = order;
     for (int r = 0; r < n; ++r)
         for (int c = 0; c <= n; ++c)
-            f(KnodeOf(n, r, c), KnodeOf(n, r + 1, c), false);
+            f.beams.emplace_back(f.Place(r, c), f.Place(r + 1, c));
     for (int r = 1; r <= n; ++r)
         for (int c = 0; c < n; ++c)
-            f(KnodeOf(n, r, c), KnodeOf(n, r, c + 1), true);
+            f.beams.emplace_back(f.Place(r, c), f.Place(r, c + 1));
+    if (badly)
+        std::shuffle(f.beams.begin(), f.beams.end(), std::mt19937(11));
+    return f;
 }
 
 // The sizes the solver sees, its band width from its own equation order.
-FrameSize SizeOf(int n)
+FrameSize SizeOf(const Frame& f)
 {
     FrameSize size;
-    size.knodes = (n + 1) * (n + 1);
+    size.knodes = static_cast<int>(f.number.size());
     std::vector<std::pair<int, int>> edges;
-    ForEachBeam(n, [&](short a, short b, bool) { edges.emplace_back(a - 1, b - 1); });
+    for (const auto& [a, b] : f.beams)
+        edges.emplace_back(f.number[a] - 1, f.number[b] - 1);
     const std::vector<int> order = solver::BandOrder(size.knodes, edges);
     size.equations = 3 * size.knodes;
     size.bandWidth = solver::HalfBandWidth(order, edges, 3);
@@ -108,7 +146,7 @@ double Since(std::chrono::steady_clock::time_point& t)
 
 // One calculation, from creating the object to its release; the number of
 // beams the component accepted.
-int CalculateBuildingFrame(int n, Phases& phases)
+int CalculateBuildingFrame(const Frame& f, Phases& phases)
 {
     static const BYTE r8r8[] = VTS_R8 VTS_R8;
     static const BYTE i2x4[] = VTS_I2 VTS_I2 VTS_I2 VTS_I2;
@@ -122,38 +160,36 @@ int CalculateBuildingFrame(int n, Phases& phases)
     static const BYTE xiParms[] = VTS_I2 VTS_I2 VTS_R8 VTS_I2;
     static const BYTE none[] = VTS_NONE;
     const short lc = 1;
+    const int n = f.n;
 
     auto t = std::chrono::steady_clock::now();
     Solver s;
     if (!s.CreateDispatch("Quadrion.StructuralSystem"))
         throw Failed{REGDB_E_CLASSNOTREG};
     const double bay = 6.0, storey = 3.5;
-    for (int r = 0; r <= n; ++r)
-        for (int c = 0; c <= n; ++c)
-            s.Get<short>(1, VT_I2, r8r8, c * bay, r * storey);
+    for (int place : f.placeOf)
+        s.Get<short>(1, VT_I2, r8r8, (place % (n + 1)) * bay, (place / (n + 1)) * storey);
     std::vector<short> beams;
-    std::vector<double> lengths;
-    ForEachBeam(n, [&](short a, short b, bool girder) {
-        const short nr = s.Get<short>(2, VT_I2, i2x4, a, short(0), b, short(0));
-        beams.push_back(nr);
-        lengths.push_back(girder ? bay : storey);
-    });
+    std::vector<bool> girders;
+    for (const auto& [a, b] : f.beams) {
+        beams.push_back(s.Get<short>(2, VT_I2, i2x4, f.number[a], short(0), f.number[b], short(0)));
+        girders.push_back(a / (n + 1) == b / (n + 1));
+    }
     for (short nr : beams)
         s.Call(3, i2r8r8, nr, 210000.0, 1.2e-5);
     for (size_t i = 0; i < beams.size(); ++i) {
-        const bool girder = lengths[i] == bay;
-        const double A = girder ? 0.0116 : 0.0149, Iy = girder ? 2.31e-4 : 2.52e-4;
+        const double A = girders[i] ? 0.0116 : 0.0149, Iy = girders[i] ? 2.31e-4 : 2.52e-4;
         s.Call(4, i2r8x3, beams[i], A, Iy, Iy);
         s.Call(18, i2i2r8, beams[i], lc, 0.0);
     }
     for (int c = 0; c <= n; ++c)
         for (short dof : {1, 2, 6})
-            s.Call(5, i2i2r8, KnodeOf(n, 0, c), dof, -1.0);
+            s.Call(5, i2i2r8, f.number[f.Place(0, c)], dof, -1.0);
     for (size_t i = 0; i < beams.size(); ++i)
-        if (lengths[i] == bay)
+        if (girders[i])
             s.Call(6, cipo, beams[i], lc, 0.03, 0.03, kPi / 2);
     for (int r = 1; r <= n; ++r)
-        s.Call(9, knodeLoad, KnodeOf(n, r, 0), lc, short(0), 0.01, 0.0);
+        s.Call(9, knodeLoad, f.number[f.Place(r, 0)], lc, short(0), 0.01, 0.0);
     phases.send += Since(t);
     s.Call(10, i2, lc);
     phases.calculate += Since(t);
@@ -176,28 +212,28 @@ int CalculateBuildingFrame(int n, Phases& phases)
     }
     for (int c = 0; c <= n; ++c)
         for (short comp = 0; comp < 3; ++comp)
-            sink += s.Get<double>(14, VT_R8, i2x3, KnodeOf(n, 0, c), lc, comp);
+            sink += s.Get<double>(14, VT_R8, i2x3, f.number[f.Place(0, c)], lc, comp);
     s.Call(13, none);
     phases.read += Since(t);
     benchmark::DoNotOptimize(sink);
     return static_cast<int>(beams.size());
 }
 
-void BM_BuildingFrame(benchmark::State& state)
+void Run(benchmark::State& state, bool badly)
 {
-    const int n = static_cast<int>(state.range(0));
+    const Frame frame = MakeFrame(static_cast<int>(state.range(0)), badly);
     int beams = 0;
     Phases phases;
     try {
         for (auto _ : state)
-            beams = CalculateBuildingFrame(n, phases);
+            beams = CalculateBuildingFrame(frame, phases);
     } catch (const Failed& f) {
         char text[64];
         std::snprintf(text, sizeof text, "failed with 0x%08X", static_cast<unsigned>(f.sc));
         state.SkipWithError(text);
         return;
     }
-    const FrameSize size = SizeOf(n);
+    const FrameSize size = SizeOf(frame);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["knodes"] = size.knodes;
@@ -212,24 +248,40 @@ void BM_BuildingFrame(benchmark::State& state)
     state.counters["read_ms"] = phases.read * perRun;
 }
 
+void BM_BuildingFrame(benchmark::State& state) { Run(state, false); }
+void BM_BadlyNumberedFrame(benchmark::State& state) { Run(state, true); }
+
+struct Family {
+    const char* name;
+    void (*run)(benchmark::State&);
+    std::vector<int> sizes;
+};
+
+const Family kFamilies[] = {
+    {"BM_BuildingFrame", BM_BuildingFrame, {10, 20, 40, 60, 100}},
+    {"BM_BadlyNumberedFrame", BM_BadlyNumberedFrame, {60, 100}},
+};
+
 // Runs this program once per size with a filter for that size alone.
 int RunEachSizeApart(int argc, char** argv)
 {
     int worst = 0;
-    for (int n : kSizes) {
-        std::vector<std::string> args(argv, argv + argc);
-        args.push_back("--benchmark_filter=BM_BuildingFrame/" + std::to_string(n) + "/");
-        std::vector<char*> cargs;
-        for (std::string& a : args)
-            cargs.push_back(a.data());
-        cargs.push_back(nullptr);
-        pid_t pid = 0;
-        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, cargs.data(), environ) != 0)
-            return 1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            worst = 1;
+    for (const Family& family : kFamilies) {
+        for (int n : family.sizes) {
+            std::vector<std::string> args(argv, argv + argc);
+            args.push_back(std::string("--benchmark_filter=") + family.name + "/" + std::to_string(n) + "/");
+            std::vector<char*> cargs;
+            for (std::string& a : args)
+                cargs.push_back(a.data());
+            cargs.push_back(nullptr);
+            pid_t pid = 0;
+            if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, cargs.data(), environ) != 0)
+                return 1;
+            int status = 0;
+            waitpid(pid, &status, 0);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                worst = 1;
+        }
     }
     return worst;
 }
@@ -254,11 +306,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", message.GetString());
         return 1;
     }
-    for (int n : kSizes)
-        benchmark::RegisterBenchmark("BM_BuildingFrame", BM_BuildingFrame)
-            ->Arg(n)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+    for (const Family& family : kFamilies)
+        for (int n : family.sizes)
+            benchmark::RegisterBenchmark(family.name, family.run)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -107,20 +107,26 @@ int BandMatrix::LUSolve(Vector& b, Matrix::PivotReport& report)
     constexpr double kTiny = 1.0e-20;
     std::vector<double> scale(static_cast<std::size_t>(n) + 1);
     std::vector<int> pivot(static_cast<std::size_t>(n) + 1);
-    // Last column of row j of the upper factor, as far as it can be non-zero.
+    // Last column of the row at each place that can be non-zero: rows of a
+    // frame end well within the band, and the work follows them.
     std::vector<int> rowEnd(static_cast<std::size_t>(n) + 1);
     for (int i = 1; i <= n; ++i) {
         double big = 0.0;
         const int last = std::min(n, i + kl);
-        for (int j = std::max(1, i - kl); j <= last; ++j)
-            big = std::max(big, std::fabs(*At(i, j)));
+        rowEnd[i] = i;
+        for (int j = std::max(1, i - kl); j <= last; ++j) {
+            const double a = std::fabs(*At(i, j));
+            big = std::max(big, a);
+            if (a != 0.0 && j > i)
+                rowEnd[i] = j;
+        }
         if (big == 0.0)
             return 0;
         scale[i] = 1.0 / big;
     }
 
     int sign = 1;
-    int ju = 0;  // last column any row of the active window reaches
+    int ju = 0;  // last column any row of the active window can reach
     for (int j = 1; j <= n; ++j) {
         const int rows = std::min(n, j + kl);
         double big = 0.0;
@@ -140,13 +146,15 @@ int BandMatrix::LUSolve(Vector& b, Matrix::PivotReport& report)
         if (imax != j) {
             double* a = At(j, j);
             double* c = At(imax, j);
-            for (int k = 0; k <= ju - j; ++k)
+            const int end = std::min(ju, std::max(rowEnd[j], rowEnd[imax]));
+            for (int k = 0; k <= end - j; ++k)
                 std::swap(a[k], c[k]);
+            std::swap(rowEnd[j], rowEnd[imax]);
             sign = -sign;
             scale[imax] = scale[j];
         }
         pivot[j] = imax;
-        rowEnd[j] = ju;
+        const int end = rowEnd[j] = std::min(ju, rowEnd[j]);
         double& diagonal = *At(j, j);
         if (diagonal == 0.0) {
             diagonal = kTiny;
@@ -158,7 +166,7 @@ int BandMatrix::LUSolve(Vector& b, Matrix::PivotReport& report)
             break;
         const double inv = 1.0 / diagonal;
         const double* pivotRow = At(j, j + 1);
-        const int count = ju - j;
+        const int count = end - j;
         for (int i = j + 1; i <= rows; ++i) {
             double& l = *At(i, j);
             if (l == 0.0)
@@ -168,6 +176,7 @@ int BandMatrix::LUSolve(Vector& b, Matrix::PivotReport& report)
             double* row = At(i, j + 1);
             for (int k = 0; k < count; ++k)
                 row[k] -= f * pivotRow[k];
+            rowEnd[i] = std::max(rowEnd[i], end);
         }
     }
     report.determinantSign = sign;

@@ -2,6 +2,7 @@
 
 #include "solver/ordering.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -505,11 +506,33 @@ bool SolverSystem::AddBeam(Beam* beam)
     for (Knode* k : {beam->KnodeA(), beam->KnodeB()}) {
         if (HasKnode(k))
             continue;
-        if (!m_knodeList.InsertSorted(k))
+        if (!InsertKnode(k))
             return false;
         IndexItem(m_knodeIndex, k);
     }
     return true;
+}
+
+// In number order, found through the index: beams come in any order of
+// their knodes, and the list's own search walks it from the start.
+bool SolverSystem::InsertKnode(Knode* k)
+{
+    const int number = k->number;
+    const bool loose = k->next == k && k->prev == k;
+    if (number < 1 || !loose)
+        return m_knodeList.InsertSorted(k);
+    if (FindKnode(number))
+        return false;  // another knode has the number
+    auto* last = static_cast<Knode*>(m_knodeList.Last());
+    if (!last || last->number < number) {
+        m_knodeList.Append(k);
+        return true;
+    }
+    for (int p = std::min(number, static_cast<int>(m_knodeIndex.size())) - 1; p >= 1; --p) {
+        if (Knode* before = m_knodeIndex[static_cast<size_t>(p)])
+            return before->InsertAfter(k), true;
+    }
+    return m_knodeList.First()->InsertBefore(k), true;
 }
 
 Beam* SolverSystem::FindBeam(int number) const { return Indexed(m_beamIndex, m_beamList, number); }

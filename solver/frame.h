@@ -248,6 +248,7 @@ public:
 private:
     void ResetResults();
     void FreeSystem();
+    bool InsertKnode(Knode* k);
 
     // Place in the band of every equation (from 1; element 0 unused).
     int BandEquation(int i) const { return m_bandEquation[static_cast<size_t>(i)]; }

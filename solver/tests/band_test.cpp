@@ -494,6 +494,13 @@ TEST(Numbering, ABadlyNumberedFrameSolvesAsTheWellNumberedOne)
     Calculate(well, dw);
     Calculate(bad, db);
     EXPECT_EQ(db.Model().HalfBandWidth(), dw.Model().HalfBandWidth());
+    // The knodes entered in scattered order; the model holds them by number.
+    int previous = 0;
+    db.Model().ForEachKnode([&](solver::Knode* k) {
+        EXPECT_GT(k->number, previous);
+        previous = k->number;
+    });
+    EXPECT_EQ(previous, db.Model().KnodeCount());
 
     Comparison cmp;
     for (size_t p = 0; p < well.knodeNumber.size(); ++p) {
