@@ -23,6 +23,16 @@ std::size_t PhysicalMemory()
     return static_cast<std::size_t>(pages) * static_cast<std::size_t>(size);
 }
 
+// row -= f * pivot over count places: nearly all of the decomposition's
+// work. Wider vectors where the processor has them; the same products and
+// differences either way, so the results do not depend on the processor.
+__attribute__((target_clones("avx2", "default"))) void Eliminate(double* row, const double* pivot, double f,
+                                                                   int count)
+{
+    for (int k = 0; k < count; ++k)
+        row[k] -= f * pivot[k];
+}
+
 }  // namespace
 
 BandMatrix::~BandMatrix() { Free(); }
@@ -173,9 +183,7 @@ int BandMatrix::LUSolve(Vector& b, Matrix::PivotReport& report)
                 continue;
             l *= inv;
             const double f = l;
-            double* row = At(i, j + 1);
-            for (int k = 0; k < count; ++k)
-                row[k] -= f * pivotRow[k];
+            Eliminate(At(i, j + 1), pivotRow, f, count);
             rowEnd[i] = std::max(rowEnd[i], end);
         }
     }
