@@ -29,7 +29,7 @@ public:
     std::size_t size() const { return m_size; }
 
 private:
-    T m_local[N] = {};
+    T m_local[N];  // filled by assign
     std::unique_ptr<T[]> m_heap;
     T* m_data = m_local;
     std::size_t m_size = 0;

@@ -230,9 +230,9 @@ void COleDispatchDriver::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtR
         VariantClear(&result);
         ThrowDispatchError(hr, info);
     }
-    SysFreeString(info.bstrSource);
-    SysFreeString(info.bstrDescription);
-    SysFreeString(info.bstrHelpFile);
+    for (BSTR text : {info.bstrSource, info.bstrDescription, info.bstrHelpFile})
+        if (text)
+            SysFreeString(text);
     if (vtRet == VT_EMPTY)
         return;
     if (vtRet != VT_VARIANT && result.vt != vtRet) {

@@ -106,10 +106,24 @@ CDispTable::CDispTable(const IID& iid, std::initializer_list<DispMember> members
         if (!m_members[i].call && !m_members[i].put)
             throw std::logic_error(std::string("dispatch table: no thunk for ") + m_members[i].name);
     }
+    // Calls name their member by DISPID, most of them small numbers.
+    constexpr DISPID kDirect = 256;
+    for (size_t i = 0; i < m_members.size(); ++i) {
+        const DISPID id = m_members[i].dispid;
+        if (id < 0 || id >= kDirect)
+            continue;
+        if (static_cast<size_t>(id) >= m_byDispid.size())
+            m_byDispid.resize(static_cast<size_t>(id) + 1, -1);
+        m_byDispid[static_cast<size_t>(id)] = static_cast<int>(i);
+    }
 }
 
 const DispMember* CDispTable::Find(DISPID dispid) const
 {
+    if (dispid >= 0 && static_cast<size_t>(dispid) < m_byDispid.size()) {
+        const int i = m_byDispid[static_cast<size_t>(dispid)];
+        return i < 0 ? nullptr : &m_members[static_cast<size_t>(i)];
+    }
     for (const auto& m : m_members)
         if (m.dispid == dispid)
             return &m;
