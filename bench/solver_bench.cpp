@@ -65,7 +65,7 @@ public:
 };
 
 struct FrameSize {
-    int knodes = 0, beams = 0, equations = 0, bandWidth = 0;
+    int knodes = 0, equations = 0, bandWidth = 0;
 };
 
 // A frame of n bays and n storeys: the knode number of every place
@@ -224,9 +224,15 @@ void Run(benchmark::State& state, bool badly)
     const Frame frame = MakeFrame(static_cast<int>(state.range(0)), badly);
     int beams = 0;
     Phases phases;
+    // The process's first calculation: the component library is loaded for it.
+    static double first = -1.0;
     try {
-        for (auto _ : state)
+        for (auto _ : state) {
+            const auto t = std::chrono::steady_clock::now();
             beams = CalculateBuildingFrame(frame, phases);
+            if (first < 0.0)
+                first = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+        }
     } catch (const Failed& f) {
         char text[64];
         std::snprintf(text, sizeof text, "failed with 0x%08X", static_cast<unsigned>(f.sc));
@@ -246,6 +252,7 @@ void Run(benchmark::State& state, bool badly)
     state.counters["send_ms"] = phases.send * perRun;
     state.counters["calc_ms"] = phases.calculate * perRun;
     state.counters["read_ms"] = phases.read * perRun;
+    state.counters["first_ms"] = first;
 }
 
 void BM_BuildingFrame(benchmark::State& state) { Run(state, false); }

@@ -122,8 +122,10 @@ std::vector<int> BandOrder(int nodes, const std::vector<std::pair<int, int>>& ed
 int HalfBandWidth(const std::vector<int>& place, const std::vector<std::pair<int, int>>& edges, int dofPerNode)
 {
     int width = place.empty() ? 0 : dofPerNode - 1;
+    const int nodes = static_cast<int>(place.size());
     for (const auto& [a, b] : edges)
-        width = std::max(width, std::abs(place[a] - place[b]) * dofPerNode + dofPerNode - 1);
+        if (a >= 0 && b >= 0 && a < nodes && b < nodes)
+            width = std::max(width, std::abs(place[a] - place[b]) * dofPerNode + dofPerNode - 1);
     return width;
 }
 

@@ -54,11 +54,13 @@ Status StructuralSystem::CreateKnode(double x, double y, short* n)
         return Status::InvalidArg;
     return Guard([&] {
         auto knode = std::make_unique<Knode>(m_knodeCounter + 1, x, y);
+        // Room first, so that a failed allocation leaves no trace.
         if (m_knodeByNumber.empty())
             m_knodeByNumber.push_back(nullptr);
-        m_knodeByNumber.push_back(knode.get());
+        if (m_knodeByNumber.size() == m_knodeByNumber.capacity())
+            m_knodeByNumber.reserve(2 * m_knodeByNumber.size());
         m_knodes.Append(knode.get());
-        knode.release();
+        m_knodeByNumber.push_back(knode.release());
         *n = static_cast<short>(++m_knodeCounter);
         return Status::Ok;
     });
