@@ -29,15 +29,14 @@ namespace {
 
 // ------------------------------------------------------------ the matrix
 
-// Largest deviation of a against b relative to b's largest element.
-double Deviation(const Vector& a, const Vector& b)
+// Every element of a equal to b's to relTol of b's largest element.
+void ExpectEqualTo(const Vector& a, const Vector& b, double relTol, const std::string& where)
 {
-    double scale = 0.0, worst = 0.0;
+    double scale = 0.0;
     for (int i = 1; i <= b.Size(); ++i)
         scale = std::max(scale, std::fabs(b(i)));
     for (int i = 1; i <= b.Size(); ++i)
-        worst = std::max(worst, std::fabs(a(i) - b(i)));
-    return scale > 0.0 ? worst / scale : worst;
+        EXPECT_NEAR(a(i), b(i), relTol * scale) << where << " element " << i;
 }
 
 struct Solved {
@@ -113,9 +112,8 @@ TEST(BandMatrix, SolvesAsTheDenseDecomposition)
         }
         EXPECT_EQ(banded.report.tinyPivots > 0, dense.report.tinyPivots > 0) << where;
         EXPECT_EQ(banded.report.determinantSign, dense.report.determinantSign) << where;
-        if (dense.report.tinyPivots == 0) {
-            EXPECT_LT(Deviation(banded.x, dense.x), 1e-12) << where;
-        }
+        if (dense.report.tinyPivots == 0)
+            ExpectEqualTo(banded.x, dense.x, 1e-12, where);
         exchanged += trial % 2;
     }
     EXPECT_GT(exchanged, 0);
