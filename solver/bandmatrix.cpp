@@ -26,8 +26,10 @@ std::size_t PhysicalMemory()
 // row -= f * pivot over count places: nearly all of the decomposition's
 // work. Wider vectors where the processor has them; the same products and
 // differences either way, so the results do not depend on the processor.
-__attribute__((target_clones("avx2", "default"))) void Eliminate(double* row, const double* pivot, double f,
-                                                                   int count)
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void Eliminate(double* row, const double* pivot, double f, int count)
 {
     for (int k = 0; k < count; ++k)
         row[k] -= f * pivot[k];
