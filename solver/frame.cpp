@@ -134,6 +134,18 @@ void BeamLoadCase::FixedEndForces(Vector& fe, int beamType, double L) const
     }
 }
 
+double BeamLoadCase::Power(double L, int e) const
+{
+    if (e < 0 || e >= kPowers)
+        return std::pow(L, e);
+    if (!(m_powersOf == L)) {
+        for (int i = 0; i < kPowers; ++i)
+            m_powers[i] = std::pow(L, i);
+        m_powersOf = L;
+    }
+    return m_powers[e];
+}
+
 template <class F> double BeamLoadCase::Sum(F term) const
 {
     double sum = 0.0;
@@ -151,7 +163,7 @@ double BeamLoadCase::SumShear(double xi, int side, double L) const
 {
     return Sum([&](const BeamLoad& l, const TermScales& s) {
         const int useSide = l.TypeCode() == kLoadSingle ? side : kSideLeft;
-        return l.Shear(xi, useSide) * std::pow(L, s.shear);
+        return l.Shear(xi, useSide) * Power(L, s.shear);
     });
 }
 
@@ -159,23 +171,23 @@ double BeamLoadCase::SumMoment(double xi, int side, double L) const
 {
     return Sum([&](const BeamLoad& l, const TermScales& s) {
         const int useSide = l.TypeCode() == kLoadMoment ? side : kSideLeft;
-        return l.Moment(xi, useSide) * std::pow(L, s.moment);
+        return l.Moment(xi, useSide) * Power(L, s.moment);
     });
 }
 
 double BeamLoadCase::SumDeflection(double xi, double L) const
 {
-    return Sum([&](const BeamLoad& l, const TermScales& s) { return l.Deflection(xi) * std::pow(L, s.deflection); });
+    return Sum([&](const BeamLoad& l, const TermScales& s) { return l.Deflection(xi) * Power(L, s.deflection); });
 }
 
 double BeamLoadCase::SumNormal(double xi, double L) const
 {
-    return Sum([&](const BeamLoad& l, const TermScales& s) { return l.Normal(xi) * std::pow(L, s.normal); });
+    return Sum([&](const BeamLoad& l, const TermScales& s) { return l.Normal(xi) * Power(L, s.normal); });
 }
 
 double BeamLoadCase::SumAxial(double xi, double L) const
 {
-    return Sum([&](const BeamLoad& l, const TermScales& s) { return l.AxialDisplacement(xi) * std::pow(L, s.axial); });
+    return Sum([&](const BeamLoad& l, const TermScales& s) { return l.AxialDisplacement(xi) * Power(L, s.axial); });
 }
 
 void BeamLoadCase::AddPositions(WkXY& positions) const

@@ -8,6 +8,7 @@
 #include "solver/loads.h"
 #include "solver/matrix.h"
 
+#include <limits>
 #include <vector>
 
 namespace solver {
@@ -103,9 +104,15 @@ public:
 
 private:
     template <class F> double Sum(F term) const;
+    // L to the power e: the sums are asked at every sampling position of a
+    // beam, so the powers of the last length are kept.
+    double Power(double L, int e) const;
     PtrList m_loads;
     int m_loadCase;
     int m_refs = 0;
+    static constexpr int kPowers = 5;
+    mutable double m_powersOf = std::numeric_limits<double>::quiet_NaN();
+    mutable double m_powers[kPowers] = {};
 };
 
 // Result curve ids (by absolute value of the interface's ResId).
