@@ -1047,6 +1047,31 @@ TEST(Limits, NumbersStayWithinSixteenBits)
     EXPECT_EQ(t.Model().BeamCount(), 32767);
 }
 
+// A tie of 4000 beams (12003 equations) is no special case: held in y at
+// every knode and clamped at its start, pulled at its end by P, every beam
+// carries N = P, the end moves by P L / (E A) and the clamp takes P.
+TEST(Limits, AChainOfThousandsOfBeamsSolves)
+{
+    Frame f;
+    const int beams = 4000;
+    const double step = 0.5, L = beams * step, P = 0.02, A = 0.01, EA = kE * A;
+    for (int i = 0; i <= beams; ++i)
+        f.Knode(i * step, 0);
+    for (int i = 1; i <= beams; ++i)
+        f.Beam(static_cast<short>(i), static_cast<short>(i + 1), 0, 0, kIy, A);
+    f.Clamped(1);
+    for (int i = 2; i <= beams + 1; ++i)
+        f.Support(static_cast<short>(i), 0, -1, 0);
+    f.Force(static_cast<short>(beams + 1), P, 0.0);
+    ASSERT_EQ(f.Calc(), Status::Ok);
+    EXPECT_EQ(f.s.Model().EquationCount(), 3 * (beams + 1));
+    EXPECT_LE(f.s.Model().HalfBandWidth(), 5);
+    EXPECT_NEAR(f.At(static_cast<short>(beams), 1.0, DX), P * L / EA, 1e-9 * P * L / EA);
+    for (short b : {short(1), short(beams / 2), short(beams)})
+        EXPECT_NEAR(f.At(b, 0.5, N), P, 1e-9 * P) << "beam " << b;
+    EXPECT_NEAR(f.R(1, 0), P, 1e-9 * P);
+}
+
 // A knode joined to every other one keeps the band as wide as the system:
 // far more than any machine's memory for the most knodes the interface
 // numbers. The refusal is the one of a failed allocation, before any.
