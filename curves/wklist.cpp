@@ -12,20 +12,6 @@ WkListElem::~WkListElem()
         next->prev = prev;
 }
 
-WkListElem* WkListElem::Next() const
-{
-    if (!next || next == this || !next->next)
-        return nullptr;
-    return next;
-}
-
-WkListElem* WkListElem::Prev() const
-{
-    if (!prev || prev == this || !prev->prev)
-        return nullptr;
-    return prev;
-}
-
 bool WkListElem::IsLoose() const
 {
     return (next == this && prev == this) || (!next && !prev);
@@ -143,16 +129,6 @@ WkList::WkList() : head(WkListElem::EndTag{}), tail(WkListElem::EndTag{})
 WkList::~WkList()
 {
     Clear();
-}
-
-WkListElem* WkList::First() const
-{
-    return head.Next();
-}
-
-WkListElem* WkList::Last() const
-{
-    return tail.Prev();
 }
 
 void WkList::Append(WkListElem* elem)

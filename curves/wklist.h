@@ -16,9 +16,10 @@ public:
     WkListElem& operator=(const WkListElem&) { return *this; }
     virtual ~WkListElem();
 
-    // Null at either end of a list and for an unlinked element.
-    WkListElem* Next() const;
-    WkListElem* Prev() const;
+    // Null at either end of a list and for an unlinked element. Inline:
+    // every walk along a list goes through them.
+    WkListElem* Next() const { return !next || next == this || !next->next ? nullptr : next; }
+    WkListElem* Prev() const { return !prev || prev == this || !prev->prev ? nullptr : prev; }
 
     // Both return the former neighbour on that side (null if none). An
     // element still in a ring moves with its whole ring, one still in a list
@@ -58,8 +59,8 @@ public:
     WkList& operator=(const WkList&) = delete;
     virtual ~WkList();
 
-    WkListElem* First() const;
-    WkListElem* Last() const;
+    WkListElem* First() const { return head.Next(); }
+    WkListElem* Last() const { return tail.Prev(); }
     void Append(WkListElem* elem);
     void Clear();
     int Count() const;

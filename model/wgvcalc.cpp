@@ -208,6 +208,8 @@ CString FailureText(CWgvSystem& system, const CSolverCallError& e, const Progres
     case 10:
         if (e.sc == WGV_E_KINEMATIC)
             return "Das System ist kinematisch und kann nicht berechnet werden.";
+        if (e.sc == E_OUTOFMEMORY)
+            return "Das System ist zu groß für den verfügbaren Speicher.";
         break;
     case 1:
         if (at.node)

@@ -1,8 +1,12 @@
 #include "solver/frame.h"
 
+#include "solver/ordering.h"
+
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -130,6 +134,18 @@ void BeamLoadCase::FixedEndForces(Vector& fe, int beamType, double L) const
     }
 }
 
+double BeamLoadCase::Power(double L, int e) const
+{
+    if (e < 0 || e >= kPowers)
+        return std::pow(L, e);
+    if (!(m_powersOf == L)) {
+        for (int i = 0; i < kPowers; ++i)
+            m_powers[i] = std::pow(L, i);
+        m_powersOf = L;
+    }
+    return m_powers[e];
+}
+
 template <class F> double BeamLoadCase::Sum(F term) const
 {
     double sum = 0.0;
@@ -147,7 +163,7 @@ double BeamLoadCase::SumShear(double xi, int side, double L) const
 {
     return Sum([&](const BeamLoad& l, const TermScales& s) {
         const int useSide = l.TypeCode() == kLoadSingle ? side : kSideLeft;
-        return l.Shear(xi, useSide) * std::pow(L, s.shear);
+        return l.Shear(xi, useSide) * Power(L, s.shear);
     });
 }
 
@@ -155,23 +171,23 @@ double BeamLoadCase::SumMoment(double xi, int side, double L) const
 {
     return Sum([&](const BeamLoad& l, const TermScales& s) {
         const int useSide = l.TypeCode() == kLoadMoment ? side : kSideLeft;
-        return l.Moment(xi, useSide) * std::pow(L, s.moment);
+        return l.Moment(xi, useSide) * Power(L, s.moment);
     });
 }
 
 double BeamLoadCase::SumDeflection(double xi, double L) const
 {
-    return Sum([&](const BeamLoad& l, const TermScales& s) { return l.Deflection(xi) * std::pow(L, s.deflection); });
+    return Sum([&](const BeamLoad& l, const TermScales& s) { return l.Deflection(xi) * Power(L, s.deflection); });
 }
 
 double BeamLoadCase::SumNormal(double xi, double L) const
 {
-    return Sum([&](const BeamLoad& l, const TermScales& s) { return l.Normal(xi) * std::pow(L, s.normal); });
+    return Sum([&](const BeamLoad& l, const TermScales& s) { return l.Normal(xi) * Power(L, s.normal); });
 }
 
 double BeamLoadCase::SumAxial(double xi, double L) const
 {
-    return Sum([&](const BeamLoad& l, const TermScales& s) { return l.AxialDisplacement(xi) * std::pow(L, s.axial); });
+    return Sum([&](const BeamLoad& l, const TermScales& s) { return l.AxialDisplacement(xi) * Power(L, s.axial); });
 }
 
 void BeamLoadCase::AddPositions(WkXY& positions) const
@@ -466,6 +482,7 @@ void SolverSystem::FreeSystem()
     m_K = nullptr;
     m_solution = nullptr;
     m_F = nullptr;
+    m_bandEquation.clear();
 }
 
 namespace {
@@ -501,11 +518,33 @@ bool SolverSystem::AddBeam(Beam* beam)
     for (Knode* k : {beam->KnodeA(), beam->KnodeB()}) {
         if (HasKnode(k))
             continue;
-        if (!m_knodeList.InsertSorted(k))
+        if (!InsertKnode(k))
             return false;
         IndexItem(m_knodeIndex, k);
     }
     return true;
+}
+
+// In number order, found through the index: beams come in any order of
+// their knodes, and the list's own search walks it from the start.
+bool SolverSystem::InsertKnode(Knode* k)
+{
+    const int number = k->number;
+    const bool loose = k->next == k && k->prev == k;
+    if (number < 1 || !loose)
+        return m_knodeList.InsertSorted(k);
+    if (FindKnode(number))
+        return false;  // another knode has the number
+    auto* last = static_cast<Knode*>(m_knodeList.Last());
+    if (!last || last->number < number) {
+        m_knodeList.Append(k);
+        return true;
+    }
+    for (int p = std::min(number, static_cast<int>(m_knodeIndex.size())) - 1; p >= 1; --p) {
+        if (Knode* before = m_knodeIndex[static_cast<size_t>(p)])
+            return before->InsertAfter(k), true;
+    }
+    return m_knodeList.First()->InsertBefore(k), true;
 }
 
 Beam* SolverSystem::FindBeam(int number) const { return Indexed(m_beamIndex, m_beamList, number); }
@@ -541,7 +580,7 @@ Status SolverSystem::Assemble()
     m_equations = 0;
     if (m_knodes == 0)
         return Status::Ok;
-    if (m_knodes > kMaxEquations / m_dofPerKnode)
+    if (m_knodes > (std::numeric_limits<int>::max() - 1) / m_dofPerKnode)
         return Status::OutOfMemory;
     m_equations = m_dofPerKnode * m_knodes;
     int eq = 1;
@@ -549,25 +588,50 @@ Status SolverSystem::Assemble()
         k->SetFirstEquation(eq);
         eq += m_dofPerKnode;
     });
-    m_K = new Matrix(m_equations, m_equations);
+
+    // Knodes joined by beams get equations close together.
+    std::vector<std::pair<int, int>> edges;
+    edges.reserve(static_cast<size_t>(m_beams));
+    const int dof = m_dofPerKnode;
+    ForEachBeam([&](Beam* beam) {
+        edges.emplace_back((beam->KnodeA()->FirstEquation() - 1) / dof, (beam->KnodeB()->FirstEquation() - 1) / dof);
+    });
+    const std::vector<int> place = BandOrder(m_knodes, edges);
+    m_bandEquation.assign(static_cast<size_t>(m_equations) + 1, 0);
+    for (int k = 0; k < m_knodes; ++k)
+        for (int d = 1; d <= dof; ++d)
+            m_bandEquation[static_cast<size_t>(k * dof + d)] = place[static_cast<size_t>(k)] * dof + d;
+
+    m_K = new BandMatrix;
     m_solution = new Vector(m_equations);
-    if (m_K->IsEmpty() || m_solution->IsEmpty())
+    m_halfBand = solver::HalfBandWidth(place, edges, dof);
+    if (!m_K->Init(m_equations, m_halfBand) || m_solution->IsEmpty()) {
+        FreeSystem();
         return Status::OutOfMemory;
-    Matrix& K = *m_K;
+    }
+    BandMatrix& K = *m_K;
     Matrix ke(6, 6);
     Require(ke);
     ForEachBeam([&](Beam* beam) {
         beam->GlobalStiffness(ke);
-        const int a = beam->KnodeA()->FirstEquation() - 1, b = beam->KnodeB()->FirstEquation() - 1;
-        for (int r = 1; r <= 3; ++r)
-            for (int c = 1; c <= 3; ++c) {
-                K(a + r, a + c) += ke(r, c);
-                K(b + r, a + c) += ke(3 + r, c);
-                K(a + r, b + c) += ke(r, 3 + c);
-                K(b + r, b + c) += ke(3 + r, 3 + c);
-            }
+        const int a = beam->KnodeA()->FirstEquation(), b = beam->KnodeB()->FirstEquation();
+        int band[6];
+        for (int d = 0; d < 3; ++d) {
+            band[d] = BandEquation(a + d);
+            band[3 + d] = BandEquation(b + d);
+        }
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 6; ++c)
+                K(band[r], band[c]) += ke(r + 1, c + 1);
     });
     return Status::Ok;
+}
+
+double SolverSystem::StiffnessAt(int i, int j) const
+{
+    if (!m_K || i < 1 || j < 1 || i > m_equations || j > m_equations)
+        return 0.0;
+    return (*m_K)(BandEquation(i), BandEquation(j));
 }
 
 Status SolverSystem::AssembleLoads(int loadCase)
@@ -603,21 +667,20 @@ void SolverSystem::ApplySupports()
 {
     if (!m_K || !m_F)
         return;
-    Matrix& K = *m_K;
+    BandMatrix& K = *m_K;
     Vector& F = *m_F;
     ForEachKnode([&](Knode* k) {
         const Fix* fix = k->GetFix();
         if (!fix)
             return;
         for (int d = 1; d <= 3; ++d) {
-            const int i = k->FirstEquation() + d - 1;
+            const int i = k->FirstEquation() + d - 1, bi = BandEquation(i);
             if (fix->IsRigid(d)) {
-                K.SetRow(i, 0.0);
-                K.SetColumn(i, 0.0);
-                K(i, i) = 1.0;
+                K.ClearRowAndColumn(bi);
+                K(bi, bi) = 1.0;
                 F(i) = 0.0;
             } else {
-                K(i, i) += fix->Value(d);
+                K(bi, bi) += fix->Value(d);
             }
         }
     });
@@ -629,20 +692,26 @@ Status SolverSystem::Solve()
         return Status::Ok;
     if (!m_K || !m_F || !m_solution)
         return Status::OutOfMemory;
-    Matrix& K = *m_K;
+    BandMatrix& K = *m_K;
     bool loadedMechanism = false;
+    Vector x(m_equations);
+    Require(x);
     for (int i = 1; i <= m_equations; ++i) {
-        if (std::fabs(K(i, i)) <= kRegularised) {
+        const int bi = BandEquation(i);
+        double& diagonal = K(bi, bi);
+        if (std::fabs(diagonal) <= kRegularised) {
             // Only hinged ends meet there (or nothing holds the freedom):
             // harmless while nothing loads it.
-            K(i, i) = 1.0;
+            diagonal = 1.0;
             if ((*m_F)(i) != 0.0)
                 loadedMechanism = true;
         }
+        x(bi) = (*m_F)(i);
     }
-    *m_solution = *m_F;
     Matrix::PivotReport report;
-    const int ok = K.LUSolve(*m_solution, report);
+    const int ok = K.LUSolve(x, report);
+    for (int i = 1; i <= m_equations; ++i)
+        (*m_solution)(i) = ok ? x(BandEquation(i)) : (*m_F)(i);
     if (loadedMechanism || !ok || report.tinyPivots > 0 || report.determinantSign <= 0)
         return Status::Kinematic;
     for (int i = 1; i <= m_equations; ++i)
@@ -672,6 +741,10 @@ Status SolverSystem::Calculate(int loadCase)
         if (st == Status::Ok) {
             ApplySupports();
             st = Solve();
+            // The decomposed band is of no further use; its memory goes
+            // before the result curves take theirs.
+            delete m_K;
+            m_K = nullptr;
         }
         if (st == Status::Ok && m_equations > 0)
             ComputeResults(loadCase);

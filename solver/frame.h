@@ -4,9 +4,11 @@
 
 #include "curves/wklist.h"
 #include "curves/wkxy.h"
+#include "solver/bandmatrix.h"
 #include "solver/loads.h"
 #include "solver/matrix.h"
 
+#include <limits>
 #include <vector>
 
 namespace solver {
@@ -102,9 +104,15 @@ public:
 
 private:
     template <class F> double Sum(F term) const;
+    // L to the power e: the sums are asked at every sampling position of a
+    // beam, so the powers of the last length are kept.
+    double Power(double L, int e) const;
     PtrList m_loads;
     int m_loadCase;
     int m_refs = 0;
+    static constexpr int kPowers = 5;
+    mutable double m_powersOf = std::numeric_limits<double>::quiet_NaN();
+    mutable double m_powers[kPowers] = {};
 };
 
 // Result curve ids (by absolute value of the interface's ResId).
@@ -223,7 +231,9 @@ public:
     Status Calculate(int loadCase);
     bool HasResults() const { return m_hasResults; }
 
-    // Single steps (the assembly numbers the equations by knode order).
+    // Single steps. Equations are numbered by knode order (knode k of the
+    // list has 3(k - 1) + 1 to 3k) wherever they are seen from outside; the
+    // stiffness matrix holds them in an order for a small band.
     Status Assemble();
     Status AssembleLoads(int loadCase);
     void ApplySupports();
@@ -231,11 +241,13 @@ public:
     void ComputeResults(int loadCase);
 
     const Vector* Solution() const { return m_solution; }
-    const Matrix* Stiffness() const { return m_K; }
     const Vector* Loads() const { return m_F; }
-
-    // Largest number of equations the dense solution takes on.
-    static constexpr int kMaxEquations = 9000;
+    // Stiffness entry of two equations (0.0 outside the band); after the
+    // assembly and until the solution.
+    double StiffnessAt(int i, int j) const;
+    // Half band width of the last assembly.
+    int HalfBandWidth() const { return m_halfBand; }
+    int EquationCount() const { return m_equations; }
 
     template <class F> void ForEachBeam(F f) const;
     template <class F> void ForEachKnode(F f) const;
@@ -243,8 +255,12 @@ public:
 private:
     void ResetResults();
     void FreeSystem();
+    bool InsertKnode(Knode* k);
 
-    Matrix* m_K = nullptr;
+    // Place in the band of every equation (from 1; element 0 unused).
+    int BandEquation(int i) const { return m_bandEquation[static_cast<size_t>(i)]; }
+
+    BandMatrix* m_K = nullptr;
     Vector* m_solution = nullptr;
     Vector* m_F = nullptr;
     int m_dofPerKnode = 3;
@@ -254,6 +270,8 @@ private:
     // Beams and knodes of the model by number, for lookups without walking.
     std::vector<Beam*> m_beamIndex;
     std::vector<Knode*> m_knodeIndex;
+    std::vector<int> m_bandEquation;
+    int m_halfBand = 0;
     bool m_hasResults = false;
 };
 

@@ -217,6 +217,9 @@ int Matrix::Solve(Vector& b, PivotReport* report)
     // the textbook ones, term for term.
     std::vector<int> rowStart(static_cast<std::size_t>(n) + 1, n + 1);
     std::vector<int> colStart(static_cast<std::size_t>(n) + 1, n + 1);
+    // Last non-zero place of every row: a row moved up by an exchange brings
+    // only its own columns' entries up with it.
+    std::vector<int> rowEnd(static_cast<std::size_t>(n) + 1, 0);
     for (int i = 1; i <= n; ++i) {
         double big = 0.0;
         const double* row = m_table[i];
@@ -226,6 +229,7 @@ int Matrix::Solve(Vector& b, PivotReport* report)
             if (a != 0.0) {
                 rowStart[i] = std::min(rowStart[i], j);
                 colStart[j] = std::min(colStart[j], i);
+                rowEnd[i] = j;
             }
         }
         if (big == 0.0)
@@ -273,10 +277,12 @@ int Matrix::Solve(Vector& b, PivotReport* report)
         if (imax != j) {
             std::swap_ranges(m_table[imax] + 1, m_table[imax] + n + 1, m_table[j] + 1);
             std::swap(rowStart[imax], rowStart[j]);
+            std::swap(rowEnd[imax], rowEnd[j]);
             sign = -sign;
             scale[imax] = scale[j];
-            // Later columns may now hold entries from row j on.
-            for (int c = j + 1; c <= n; ++c)
+            // Beyond column j the rows still hold their own entries: only
+            // the columns that the row now at j reaches begin at j or above.
+            for (int c = j + 1; c <= rowEnd[j]; ++c)
                 colStart[c] = std::min(colStart[c], j);
         }
         pivot[j] = imax;

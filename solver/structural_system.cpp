@@ -43,6 +43,7 @@ void StructuralSystem::DeleteLooseKnodes()
             delete k;
     }
     m_knodes.Clear();
+    m_knodeByNumber.clear();
 }
 
 Status StructuralSystem::CreateKnode(double x, double y, short* n)
@@ -50,11 +51,16 @@ Status StructuralSystem::CreateKnode(double x, double y, short* n)
     if (!n || !Finite(x) || !Finite(y))
         return Status::InvalidArg;
     if (m_knodeCounter >= kMaxNumber)
-        return Status::OutOfMemory;
+        return Status::InvalidArg;
     return Guard([&] {
         auto knode = std::make_unique<Knode>(m_knodeCounter + 1, x, y);
+        // Room first, so that a failed allocation leaves no trace.
+        if (m_knodeByNumber.empty())
+            m_knodeByNumber.push_back(nullptr);
+        if (m_knodeByNumber.size() == m_knodeByNumber.capacity())
+            m_knodeByNumber.reserve(2 * m_knodeByNumber.size());
         m_knodes.Append(knode.get());
-        knode.release();
+        m_knodeByNumber.push_back(knode.release());
         *n = static_cast<short>(++m_knodeCounter);
         return Status::Ok;
     });
@@ -67,22 +73,20 @@ Status StructuralSystem::CreateBeam(short nrA, short hingeA, short nrB, short hi
     *n = 0;
     if (nrA == nrB || (hingeA != 0 && hingeA != 1) || (hingeB != 0 && hingeB != 1))
         return Status::InvalidArg;
-    Knode* a = nullptr;
-    Knode* b = nullptr;
-    for (PtrListItem* it = m_knodes.First(); it; it = it->Next()) {
-        auto* k = static_cast<Knode*>(it->pointer);
-        if (k->number == nrA)
-            a = k;
-        if (k->number == nrB)
-            b = k;
-    }
+    // Every knode created has a number of its own.
+    auto created = [&](short nr) {
+        return nr >= 1 && static_cast<size_t>(nr) < m_knodeByNumber.size() ? m_knodeByNumber[static_cast<size_t>(nr)]
+                                                                            : nullptr;
+    };
+    Knode* a = created(nrA);
+    Knode* b = created(nrB);
     if (!a || !b)
         return Status::InvalidArg;
     const double dx = b->X() - a->X(), dy = b->Y() - a->Y();
     if (!(std::sqrt(dx * dx + dy * dy) >= kMinLength))
         return Status::InvalidArg;
     if (m_beamCounter >= kMaxNumber)
-        return Status::OutOfMemory;
+        return Status::InvalidArg;
     return Guard([&] {
         const int number = m_beamCounter + 1;
         std::unique_ptr<Beam> beam;
@@ -215,7 +219,11 @@ Status StructuralSystem::SetKnodeLoad(short nr, short loadCase, short forceId, d
     });
 }
 
-Status StructuralSystem::Calculate(short loadCase) { return m_model->Calculate(loadCase); }
+Status StructuralSystem::Calculate(short loadCase)
+{
+    m_read = {};
+    return m_model->Calculate(loadCase);
+}
 
 Status StructuralSystem::GetMinMaxResult(short nr, short, short id, short minimum, double* result)
 {
@@ -269,6 +277,7 @@ Status StructuralSystem::ResetSystem()
 {
     return Guard([&] {
         DeleteLooseKnodes();
+        m_read = {};
         m_model = std::make_unique<SolverSystem>();
         m_beamCounter = 0;
         m_knodeCounter = 0;
@@ -314,10 +323,17 @@ Status StructuralSystem::ResultPoint(short nr, short resId, short index, double*
     const int id = std::abs(static_cast<int>(resId));
     if (!beam || id < 1 || id > 7 || index < 0)
         return Status::InvalidArg;
+    const WkXY* curve = beam->Curve(id);
     int i = 0;
-    for (WkListElem* e = beam->Curve(id)->First(); e; e = e->Next(), ++i) {
+    WkListElem* e = curve->WkList::First();
+    if (m_read.curve == curve && m_read.point && m_read.index <= index) {
+        i = m_read.index;
+        e = m_read.point;
+    }
+    for (; e; e = e->Next(), ++i) {
         if (i == index) {
             auto* p = static_cast<WkXYPoint*>(e);
+            m_read = {curve, i, p};
             *x = p->GetX();
             *y = p->GetY();
             return Status::Ok;

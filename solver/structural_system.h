@@ -6,6 +6,7 @@
 #include "solver/frame.h"
 
 #include <memory>
+#include <vector>
 
 namespace solver {
 
@@ -45,6 +46,15 @@ private:
     int m_knodeCounter = 0;
     std::unique_ptr<SolverSystem> m_model;
     PtrList m_knodes;  // every knode created; the model owns those it took in
+    std::vector<Knode*> m_knodeByNumber;  // the same by number (from 1)
+
+    // The point a curve was last read at: clients read curves point after
+    // point, and each read goes on from there.
+    struct ReadPosition {
+        const WkXY* curve = nullptr;
+        int index = 0;
+        WkXYPoint* point = nullptr;
+    } m_read;
 };
 
 }  // namespace solver

@@ -648,4 +648,33 @@ TEST(CalcRoad, SendsTheFrameInSolverUnits)
     EXPECT_FALSE(c->IsActive());
 }
 
+// What the solver's Calculate answers decides the message: a mechanism, or
+// a system whose band the solver could not allocate.
+TEST(CalcRoad, CalculateFailuresHaveTheirOwnMessages)
+{
+    struct Refusing : loadtest::CRecordingSolver {
+        SCODE sc = S_OK;
+        void Calculate(short) override { throw CSolverCallError{10, 0, sc}; }
+    };
+    const std::pair<SCODE, const char*> cases[] = {
+        {WGV_E_KINEMATIC, "Das System ist kinematisch und kann nicht berechnet werden."},
+        {E_OUTOFMEMORY, "Das System ist zu groß für den verfügbaren Speicher."},
+    };
+    for (const auto& [sc, expected] : cases) {
+        coretest::SetDocumentPens();
+        CWgvSystem sys;
+        auto* a = new CWgvVertex(0.0, 0.0, 0.0, 1);
+        auto* b = new CWgvVertex(5.0, 0.0, 0.0, 2);
+        sys.AddBeamObject(new CWgvBalken(a, b, 1));
+        a->SetSupport(new CWgvDof(ID_SUPPORT_CLAMPED));
+        auto* lc = new CWgvLoadCase("LF");
+        sys.AddLoadCase(lc);
+        Refusing solver;
+        solver.sc = sc;
+        CString failure;
+        EXPECT_EQ(WgvCalculate(sys, *lc, solver, failure), 0);
+        EXPECT_EQ(std::string(failure.GetString()), expected);
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "com/dispdriver.h"
 
+#include "com/argbuffer.h"
 #include "com/client.h"
 
 #include <cstring>
@@ -49,8 +50,8 @@ void ClearResult(VARTYPE vtRet, void* pvRet)
 }
 
 struct ArgBlock {
-    std::vector<VARIANT> args;
-    std::vector<bool> owned;
+    ArgBuffer<VARIANT> args;
+    ArgBuffer<bool> owned;
     ~ArgBlock()
     {
         for (size_t i = 0; i < args.size(); ++i)
@@ -163,7 +164,7 @@ void COleDispatchDriver::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtR
     }
     const size_t count = pbParamInfo ? std::strlen(reinterpret_cast<const char*>(pbParamInfo)) : 0;
     ArgBlock block;
-    block.args.resize(count);
+    block.args.assign(count, VARIANT{});
     block.owned.assign(count, false);
     for (size_t i = 0; i < count; ++i) {
         // The block is in reverse order: the last argument first.
@@ -229,9 +230,9 @@ void COleDispatchDriver::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtR
         VariantClear(&result);
         ThrowDispatchError(hr, info);
     }
-    SysFreeString(info.bstrSource);
-    SysFreeString(info.bstrDescription);
-    SysFreeString(info.bstrHelpFile);
+    for (BSTR text : {info.bstrSource, info.bstrDescription, info.bstrHelpFile})
+        if (text)
+            SysFreeString(text);
     if (vtRet == VT_EMPTY)
         return;
     if (vtRet != VT_VARIANT && result.vt != vtRet) {

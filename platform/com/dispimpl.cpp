@@ -1,5 +1,7 @@
 #include "com/dispimpl.h"
 
+#include "com/argbuffer.h"
+
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -62,9 +64,24 @@ HRESULT CallGuarded(DispThunk thunk, void* self, VARIANT* args, VARIANT* result,
     }
 }
 
+// Types whose value is the variant's bits alone.
+bool PlainValue(VARTYPE vt)
+{
+    switch (vt) {
+    case VT_I2:
+    case VT_I4:
+    case VT_R4:
+    case VT_R8:
+    case VT_BOOL:
+    case VT_UI1:
+    case VT_ERROR: return true;
+    default: return false;
+    }
+}
+
 struct ArgsGuard {
-    std::vector<VARIANT> values;
-    std::vector<bool> owned;
+    ArgBuffer<VARIANT> values;
+    ArgBuffer<bool> owned;
     ~ArgsGuard()
     {
         for (size_t i = 0; i < values.size(); ++i)
@@ -89,10 +106,24 @@ CDispTable::CDispTable(const IID& iid, std::initializer_list<DispMember> members
         if (!m_members[i].call && !m_members[i].put)
             throw std::logic_error(std::string("dispatch table: no thunk for ") + m_members[i].name);
     }
+    // Calls name their member by DISPID, most of them small numbers.
+    constexpr DISPID kDirect = 256;
+    for (size_t i = 0; i < m_members.size(); ++i) {
+        const DISPID id = m_members[i].dispid;
+        if (id < 0 || id >= kDirect)
+            continue;
+        if (static_cast<size_t>(id) >= m_byDispid.size())
+            m_byDispid.resize(static_cast<size_t>(id) + 1, -1);
+        m_byDispid[static_cast<size_t>(id)] = static_cast<int>(i);
+    }
 }
 
 const DispMember* CDispTable::Find(DISPID dispid) const
 {
+    if (dispid >= 0 && static_cast<size_t>(dispid) < m_byDispid.size()) {
+        const int i = m_byDispid[static_cast<size_t>(dispid)];
+        return i < 0 ? nullptr : &m_members[static_cast<size_t>(i)];
+    }
     for (const auto& m : m_members)
         if (m.dispid == dispid)
             return &m;
@@ -155,7 +186,8 @@ HRESULT CDispTable::Invoke(void* self, DISPID dispid, WORD flags, DISPPARAMS* dp
 
     // Where each declared argument is in the block: named ones first in the
     // block, the positional ones after them in reverse order.
-    std::vector<int> slot(declared, -1);
+    ArgBuffer<int> slot;
+    slot.assign(declared, -1);
     for (UINT j = 0; j < cNamed; ++j) {
         DISPID id = dp->rgdispidNamedArgs[j];
         long target = -1;
@@ -187,7 +219,7 @@ HRESULT CDispTable::Invoke(void* self, DISPID dispid, WORD flags, DISPPARAMS* dp
             return DISP_E_PARAMNOTOPTIONAL;
 
     ArgsGuard args;
-    args.values.resize(declared);
+    args.values.assign(declared, VARIANT{});
     args.owned.assign(declared, false);
     for (UINT i = 0; i < declared; ++i) {
         VariantInit(&args.values[i]);
@@ -202,6 +234,8 @@ HRESULT CDispTable::Invoke(void* self, DISPID dispid, WORD flags, DISPPARAMS* dp
         } else if (want == VT_VARIANT) {
             hr = VariantCopyInd(&args.values[i], &src);
             args.owned[i] = SUCCEEDED(hr);
+        } else if (src.vt == want && PlainValue(want)) {
+            args.values[i] = src;  // the usual call: nothing to convert or own
         } else {
             hr = VariantChangeType(&args.values[i], &src, 0, want);
             args.owned[i] = SUCCEEDED(hr);

@@ -89,6 +89,7 @@ private:
     std::vector<DispMember> m_members;
     const char* m_name;
     const char* m_help;
+    std::vector<int> m_byDispid;  // member of each small DISPID, -1 for none
 };
 
 // The IDispatch methods of a class whose static GetDispTable() names its

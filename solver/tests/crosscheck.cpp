@@ -490,4 +490,130 @@ void CompareEndForces(const Case& c, const refframe::Solution& ref,
     }
 }
 
+std::vector<TextbookCase> TextbookCases()
+{
+    std::vector<TextbookCase> out;
+    {
+        // Beam clamped at both ends under a uniform load.
+        const double L = 6, q = 0.02;
+        Build b;
+        b.Knode(0, 0), b.Knode(L, 0);
+        b.Beam(1, 2);
+        b.Fix(1, -1, -1, -1), b.Fix(2, -1, -1, -1);
+        b.Load(LoadIn::Cipo, 1, q, q, 0, kDown);
+        out.push_back({"ClampedBothEndsUniform",
+                       b.c,
+                       {{"w mid", 1, 0.5, W, q * std::pow(L, 4) / (384 * kEI)},
+                        {"M A", 1, 0.0, M, -q * L * L / 12},
+                        {"M mid", 1, 0.5, M, q * L * L / 24},
+                        {"Q quarter", 1, 0.25, Q, q * L / 4},
+                        {"Ry A", 1, 0, 1, q * L / 2, true},
+                        {"M reaction A", 1, 0, 2, -q * L * L / 12, true}}});
+    }
+    {
+        // Propped cantilever, central point load.
+        const double L = 5, P = 0.04;
+        Build b;
+        b.Knode(0, 0), b.Knode(L, 0);
+        b.Beam(1, 2);
+        b.Fix(1, -1, -1, -1), b.Fix(2, 0, -1, 0);
+        b.Load(LoadIn::Single, 1, P, 0, 0.5, kDown);
+        out.push_back({"ProppedCantileverCentralForce",
+                       b.c,
+                       {{"Ry B", 2, 0, 1, 5 * P / 16, true},
+                        {"Ry A", 1, 0, 1, 11 * P / 16, true},
+                        {"M A", 1, 0.0, M, -3 * P * L / 16},
+                        {"M at load", 1, 0.5, M, 5 * P * L / 32},
+                        {"Q left of load", 1, 0.5, -Q, 11 * P / 16},
+                        {"Q right of load", 1, 0.5, Q, -5 * P / 16},
+                        {"w at load", 1, 0.5, W, 7 * P * L * L * L / (768 * kEI)}}});
+    }
+    {
+        // Cantilever under a uniform load.
+        const double L = 3, q = 0.015;
+        Build b;
+        b.Knode(0, 0), b.Knode(L, 0);
+        b.Beam(1, 2);
+        b.Fix(1, -1, -1, -1);
+        b.Load(LoadIn::Cipo, 1, q, q, 0, kDown);
+        out.push_back({"CantileverUniform",
+                       b.c,
+                       {{"tip w", 1, 1.0, W, q * std::pow(L, 4) / (8 * kEI)},
+                        {"tip dY", 1, 1.0, DY, -q * std::pow(L, 4) / (8 * kEI)},
+                        {"M A", 1, 0.0, M, -q * L * L / 2},
+                        {"Q A", 1, 0.0, Q, q * L}}});
+    }
+    {
+        // Simply supported beam under a load rising from 0 at A to q at B.
+        const double L = 6, q = 0.03;
+        Build b;
+        b.Knode(0, 0), b.Knode(L, 0);
+        b.Beam(1, 2);
+        b.Fix(1, -1, -1, 0), b.Fix(2, 0, -1, 0);
+        b.Load(LoadIn::Tri, 1, q, 0, 1.0, kDown);
+        out.push_back({"SimplySupportedRamp",
+                       b.c,
+                       {{"Ry A", 1, 0, 1, q * L / 6, true},
+                        {"Ry B", 2, 0, 1, q * L / 3, true},
+                        {"M mid", 1, 0.5, M, q * L * L / 16},
+                        {"w mid", 1, 0.5, W, 5 * q * std::pow(L, 4) / (768 * kEI)}}});
+    }
+    {
+        // Three-hinged portal under a uniform load on the girder: thrust ql^2/(8h).
+        const double l = 8, h = 4, q = 0.01, H = q * l * l / (8 * h);
+        Build b;
+        b.Knode(0, 0), b.Knode(0, h), b.Knode(l / 2, h), b.Knode(l, h), b.Knode(l, 0);
+        b.Beam(1, 2), b.Beam(2, 3, 0, 1), b.Beam(3, 4), b.Beam(5, 4);
+        b.Fix(1, -1, -1, 0), b.Fix(5, -1, -1, 0);
+        b.Load(LoadIn::Cipo, 2, q, q, 0, kDown);
+        b.Load(LoadIn::Cipo, 3, q, q, 0, kDown);
+        out.push_back({"ThreeHingedPortal",
+                       b.c,
+                       {{"Rx left", 1, 0, 0, -H, true},
+                        {"Rx right", 5, 0, 0, H, true},
+                        {"Ry left", 1, 0, 1, q * l / 2, true},
+                        {"M corner girder", 2, 0.0, M, -H * h},
+                        {"M corner column", 1, 1.0, M, -H * h},
+                        {"M crown", 2, 1.0, M, 0.0},
+                        {"N column", 1, 0.5, N, -q * l / 2},
+                        {"N girder", 2, 0.5, N, -H}}});
+    }
+    {
+        // Column clamped at its foot under its own weight along the axis.
+        const double L = 4, n = 0.02;
+        Build b;
+        b.Knode(0, 0), b.Knode(0, L);
+        b.Beam(1, 2);
+        b.Fix(1, -1, -1, -1);
+        b.Load(LoadIn::Cipo, 1, n, n, 0, kPi);  // along the axis towards A
+        out.push_back({"ColumnOwnWeight",
+                       b.c,
+                       {{"N foot", 1, 0.0, N, -n * L},
+                        {"N mid", 1, 0.5, N, -n * L / 2},
+                        {"u head", 1, 1.0, U, -n * L * L / (2 * kEA)},
+                        {"dY head", 1, 1.0, DY, -n * L * L / (2 * kEA)},
+                        {"Ry foot", 1, 0, 1, n * L, true},
+                        {"M", 1, 0.5, M, 0.0}}});
+    }
+    {
+        // Clockwise couple at midspan of a beam clamped at both ends.
+        const double L = 6, C = 0.03;
+        Build b;
+        b.Knode(0, 0), b.Knode(L, 0);
+        b.Beam(1, 2);
+        b.Fix(1, -1, -1, -1), b.Fix(2, -1, -1, -1);
+        b.Load(LoadIn::Moment, 1, C, 0, 0.5, 0);
+        out.push_back({"ClampedBothEndsCentralCouple",
+                       b.c,
+                       {{"M A", 1, 0.0, M, C / 4},
+                        {"M B", 1, 1.0, M, -C / 4},
+                        {"M left of couple", 1, 0.5, -M, -C / 2},
+                        {"M right of couple", 1, 0.5, M, C / 2},
+                        {"Q", 1, 0.25, Q, -3 * C / (2 * L)},
+                        {"w mid", 1, 0.5, W, 0.0},
+                        {"Ry A", 1, 0, 1, -3 * C / (2 * L), true}}});
+    }
+    return out;
+}
+
 }  // namespace crosscheck

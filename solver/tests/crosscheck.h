@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -147,5 +148,61 @@ double ReferenceReaction(const refframe::Solution& ref, short knode, short resId
 // with the end-A values turned.
 void CompareEndForces(const Case& c, const refframe::Solution& ref,
                       const std::function<void(short beam, double F[6], double G[6])>& get, Comparison& out);
+
+// ------------------------------------------------------------ textbook
+
+// Hand-checked frames with their closed-form values.
+constexpr double kE = 2.1e5, kI = 2e-4, kA = 0.01, kEI = kE * kI, kEA = kE * kA;
+constexpr double kDown = kPi / 2;  // a beam load along z, down on a beam drawn to the right
+
+struct Build {
+    Case c;
+    short Knode(double x, double y)
+    {
+        c.knodes.push_back({x, y});
+        return static_cast<short>(c.knodes.size());
+    }
+    short Beam(short a, short b, short ha = 0, short hb = 0)
+    {
+        c.beams.push_back({a, b, ha, hb, kE, kA, kI});
+        return static_cast<short>(c.beams.size());
+    }
+    void Fix(short k, double cx, double cy, double cr)
+    {
+        if (cx != 0)
+            c.fixes.push_back({k, 1, cx});
+        if (cy != 0)
+            c.fixes.push_back({k, 2, cy});
+        if (cr != 0)
+            c.fixes.push_back({k, 6, cr});
+    }
+    void Load(LoadIn::Kind kind, short target, double p1, double p2, double a, double alpha)
+    {
+        c.loads.push_back({kind, target, p1, p2, a, alpha});
+    }
+};
+
+// A value as the getters report it: a curve by GetXiResult (resId signed
+// for the side) or, with knode set, a reaction by GetSupportResult.
+struct Query {
+    const char* what;
+    short beamOrKnode;
+    double xi;
+    short resId;
+    double expected;
+    bool knode = false;
+};
+
+struct TextbookCase {
+    const char* name;
+    Case frame;
+    std::vector<Query> checks;
+};
+
+inline void PrintTo(const TextbookCase& c, std::ostream* os) { *os << c.name; }
+
+enum { M = 1, Q = 2, N = 3, DX = 4, DY = 5, U = 6, W = 7 };
+
+std::vector<TextbookCase> TextbookCases();
 
 }  // namespace crosscheck

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 using namespace crosscheck;
@@ -130,5 +131,27 @@ TEST(CrossCheckServer, RandomFramesThroughDispatchMatchTheReference)
             ADD_FAILURE() << c.name << ": " << m;
     }
 }
+
+// The hand-checked table once more, through the interface a client calls.
+class TextbookThroughDispatch : public ::testing::TestWithParam<TextbookCase> {};
+
+TEST_P(TextbookThroughDispatch, MatchesTheClosedForm)
+{
+    const TextbookCase& tc = GetParam();
+    CString message;
+    ASSERT_EQ(ComRegisterServerLibrary(QUADRION_LIBRARY, false, &message), S_OK) << message.GetString();
+    Dispatch s;
+    ASSERT_TRUE(s.CreateDispatch("Quadrion.StructuralSystem"));
+    ASSERT_TRUE(Send(tc.frame, s));
+    ASSERT_TRUE(s.Calculate(1));
+    const Reader r = s.Results();
+    for (const Query& q : tc.checks) {
+        const double got = q.knode ? r.support(q.beamOrKnode, q.resId) : r.xi(q.beamOrKnode, q.xi, q.resId);
+        EXPECT_NEAR(got, q.expected, 1e-9 * std::fabs(q.expected) + 1e-13) << q.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, TextbookThroughDispatch, ::testing::ValuesIn(TextbookCases()),
+                         [](const ::testing::TestParamInfo<TextbookCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

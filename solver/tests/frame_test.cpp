@@ -1021,6 +1021,8 @@ TEST(Arguments, ResetStartsNumberingAgain)
 
 namespace {
 
+// Numbers cross the interface as 16 bits: the one after the last that fits
+// is refused, not wrapped.
 TEST(Limits, NumbersStayWithinSixteenBits)
 {
     StructuralSystem s;
@@ -1029,25 +1031,64 @@ TEST(Limits, NumbersStayWithinSixteenBits)
         ASSERT_EQ(s.CreateKnode(i, 0, &n), Status::Ok);
     EXPECT_EQ(n, 32767);
     n = 5;
-    EXPECT_EQ(s.CreateKnode(0, 1, &n), Status::OutOfMemory);
+    EXPECT_EQ(s.CreateKnode(0, 1, &n), Status::InvalidArg);
     EXPECT_EQ(n, 5);  // written only on success
+
+    StructuralSystem t;
+    short a = 0, b = 0;
+    ASSERT_EQ(t.CreateKnode(0, 0, &a), Status::Ok);
+    ASSERT_EQ(t.CreateKnode(1, 0, &b), Status::Ok);
+    for (int i = 1; i <= 32767; ++i)
+        ASSERT_EQ(t.CreateBeam(a, 0, b, 0, &n), Status::Ok);
+    EXPECT_EQ(n, 32767);
+    n = 5;
+    EXPECT_EQ(t.CreateBeam(a, 0, b, 0, &n), Status::InvalidArg);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(t.Model().BeamCount(), 32767);
 }
 
-TEST(Limits, TooLargeASystemIsRefusedBeforeAllocation)
+// A tie of 4000 beams (12003 equations) is no special case: held in y at
+// every knode and clamped at its start, pulled at its end by P, every beam
+// carries N = P, the end moves by P L / (E A) and the clamp takes P.
+TEST(Limits, AChainOfThousandsOfBeamsSolves)
 {
     Frame f;
-    const int knodes = solver::SolverSystem::kMaxEquations / 3 + 1;
-    for (int i = 0; i < knodes; ++i)
-        f.Knode(i, 0);
-    for (int i = 1; i < knodes; ++i) {
-        short b = 0;
-        ASSERT_EQ(f.s.CreateBeam(static_cast<short>(i), 0, static_cast<short>(i + 1), 0, &b), Status::Ok);
-    }
+    const int beams = 4000;
+    const double step = 0.5, L = beams * step, P = 0.02, A = 0.01, EA = kE * A;
+    for (int i = 0; i <= beams; ++i)
+        f.Knode(i * step, 0);
+    for (int i = 1; i <= beams; ++i)
+        f.Beam(static_cast<short>(i), static_cast<short>(i + 1), 0, 0, kIy, A);
     f.Clamped(1);
-    EXPECT_EQ(f.Calc(), Status::OutOfMemory);
-    double v = 0;
-    EXPECT_EQ(f.s.GetSupportResult(1, 1, 0, &v), Status::Ok);
-    EXPECT_EQ(v, DBL_MIN);
+    for (int i = 2; i <= beams + 1; ++i)
+        f.Support(static_cast<short>(i), 0, -1, 0);
+    f.Force(static_cast<short>(beams + 1), P, 0.0);
+    ASSERT_EQ(f.Calc(), Status::Ok);
+    EXPECT_EQ(f.s.Model().EquationCount(), 3 * (beams + 1));
+    EXPECT_LE(f.s.Model().HalfBandWidth(), 5);
+    EXPECT_NEAR(f.At(static_cast<short>(beams), 1.0, DX), P * L / EA, 1e-9 * P * L / EA);
+    for (short b : {short(1), short(beams / 2), short(beams)})
+        EXPECT_NEAR(f.At(b, 0.5, N), P, 1e-9 * P) << "beam " << b;
+    EXPECT_NEAR(f.R(1, 0), P, 1e-9 * P);
+}
+
+// A knode joined to every other one keeps the band as wide as the system:
+// far more than any machine's memory for the most knodes the interface
+// numbers. The refusal is the one of a failed allocation, before any.
+TEST(Limits, ABandBeyondTheMemoryIsRefusedAsOutOfMemory)
+{
+    solver::SolverSystem model;
+    auto* hub = new solver::Knode(1, 0.0, 0.0);
+    for (int k = 2; k <= 32767; ++k) {
+        const double angle = 2 * kPi * k / 32767.0;
+        auto* rim = new solver::Knode(k, std::cos(angle), std::sin(angle));
+        ASSERT_TRUE(model.AddBeam(new solver::Beam(k - 1, hub, rim)));
+    }
+    hub->SetFix(new solver::Fix(-1.0, -1.0, -1.0));
+    ASSERT_GT(solver::BandMatrix::BytesFor(3 * 32767, 3 * 32765), size_t{100} << 30);
+    EXPECT_EQ(model.Calculate(1), Status::OutOfMemory);
+    EXPECT_FALSE(model.HasResults());
+    EXPECT_EQ(model.Solution(), nullptr);
 }
 
 TEST(Frames, AddingABeamTwiceChangesNothing)

@@ -239,12 +239,12 @@ TEST(Beams, SpringAddsExactlyItsValue)
     ASSERT_EQ(s.CreateBeam(k1, 0, k2, 0, &b), Status::Ok);
     SolverSystem& model = const_cast<SolverSystem&>(s.Model());
     ASSERT_EQ(model.Assemble(), Status::Ok);
-    const double before = (*model.Stiffness())(5, 5);
+    const double before = model.StiffnessAt(5, 5);
     ASSERT_EQ(s.DefineFix(k2, 2, 7.25), Status::Ok);
     ASSERT_EQ(model.Assemble(), Status::Ok);
     ASSERT_EQ(model.AssembleLoads(1), Status::Ok);
     model.ApplySupports();
-    EXPECT_EQ((*model.Stiffness())(5, 5), before + 7.25);
+    EXPECT_EQ(model.StiffnessAt(5, 5), before + 7.25);
 }
 
 }  // namespace
