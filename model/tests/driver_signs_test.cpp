@@ -10,6 +10,8 @@
 #include "calc_fixture.h"
 #include "test_names.h"
 
+#include "model/bauteil.h"
+
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -224,5 +226,182 @@ TEST_P(SignedResults, EveryKindAndReactionWithItsSign)
 
 INSTANTIATE_TEST_SUITE_P(HandCases, SignedResults, ::testing::ValuesIn(kSignedCases),
                          testnames::ByField<&SignedCase::name>());
+
+// ------------------------------------------------------------ either side of a jump
+
+// 20 kN across at 4 m of a 6 m beam on a pin and a roller: the shear jumps
+// from +6.667 to -13.333 there, exact on either side.
+TEST_F(CalcTest, LookupEitherSideOfAPointLoad)
+{
+    CWgvBalken* beam = Beam(Node(0.0, 0.0, ID_SUPPORT_FIXED), Node(6.0, 0.0, ID_SUPPORT_HMOVABLE));
+    CWgvLoadPicture* p = Picture("P");
+    OnBeam(p, beam, new CWgvEinzellast("P", kAcross, 20.0, 4.0));
+    CWgvLoadCase* lc = Case("LF", {{p, 1.0}});
+    ASSERT_TRUE(sys.CalcLoadCase(lc));
+    const double va = 20.0 * 2.0 / 6.0;
+    EXPECT_NEAR(At(lc, "Q", beam, 4.0, TRUE), va, 1e-9);
+    EXPECT_NEAR(At(lc, "Q", beam, 4.0, FALSE), va - 20.0, 1e-9);
+    EXPECT_NEAR(At(lc, "Q", beam, 4.0 - 1e-7), va, 1e-9);
+    EXPECT_NEAR(At(lc, "Q", beam, 4.0 + 1e-7), va - 20.0, 1e-9);
+    EXPECT_NEAR(At(lc, "Q", beam, 4.1), va - 20.0, 1e-9);
+    EXPECT_NEAR(At(lc, "M", beam, 4.0, TRUE), va * 4.0, 1e-9);
+    EXPECT_NEAR(At(lc, "M", beam, 4.0, FALSE), va * 4.0, 1e-9);
+}
+
+// 20 kN at 60 degrees at 4 m: 10 kN of it along the axis towards the pin,
+// so the normal force is -10 kN before the load and none after it.
+TEST_F(CalcTest, LookupEitherSideOfAnAxialPointLoad)
+{
+    CWgvVertex* pin = Node(0.0, 0.0, ID_SUPPORT_FIXED);
+    CWgvBalken* beam = Beam(pin, Node(6.0, 0.0, ID_SUPPORT_HMOVABLE));
+    CWgvLoadPicture* p = Picture("P");
+    OnBeam(p, beam, new CWgvEinzellast("P", kPi / 3.0, 20.0, 4.0));
+    CWgvLoadCase* lc = Case("LF", {{p, 1.0}});
+    ASSERT_TRUE(sys.CalcLoadCase(lc));
+    EXPECT_NEAR(At(lc, "N", beam, 3.9), -10.0, 1e-9);
+    EXPECT_NEAR(At(lc, "N", beam, 4.0, TRUE), -10.0, 1e-9);
+    EXPECT_NEAR(At(lc, "N", beam, 4.0, FALSE), 0.0, 1e-9);
+    EXPECT_NEAR(At(lc, "N", beam, 4.0 + 1e-7), 0.0, 1e-9);
+    EXPECT_NEAR(At(lc, "N", beam, 4.1), 0.0, 1e-9);
+    // Across: 17.32 kN, the shear jumps by as much.
+    const double across = 20.0 * std::sin(kPi / 3.0);
+    EXPECT_NEAR(At(lc, "Q", beam, 4.0, TRUE) - At(lc, "Q", beam, 4.0, FALSE), across, 1e-9);
+    EXPECT_NEAR(Reaction(lc, pin, "H"), 10.0, 1e-9);
+    // The chart's value text shows both sides.
+    CString text;
+    BeamChart(lc, "N")->GetValueText(beam, 4.0, text);
+    EXPECT_EQ(text, CString(" -0.010 /   0.000"));
+}
+
+// A Gerber beam: clamped at 0, hinged at 4 m, on a roller at 8 m, 10 kN/m
+// throughout. The second beam rests on the first's tip with 20 kN.
+TEST_F(CalcTest, LookupEitherSideOfAHinge)
+{
+    CWgvVertex* clamp = Node(0.0, 0.0, ID_SUPPORT_CLAMPED);
+    CWgvVertex* hinge = Node(4.0, 0.0);
+    CWgvVertex* roller = Node(8.0, 0.0, ID_SUPPORT_HMOVABLE);
+    CWgvBalken* first = Beam(clamp, hinge);
+    CWgvBalken* second = Beam(hinge, roller);
+    first->SetHingeB(1);
+    CWgvLoadPicture* p = Picture("g");
+    auto* g = new CWgvGleichlast("g", kAcross, 10.0);
+    OnBeam(p, first, g);
+    p->AddBeamLoad(second, g);
+    CWgvLoadCase* lc = Case("LF", {{p, 1.0}});
+    ASSERT_TRUE(sys.CalcLoadCase(lc));
+    EXPECT_NEAR(Reaction(lc, clamp, "V"), 60.0, 1e-9);
+    EXPECT_NEAR(Reaction(lc, clamp, "M"), 10.0 * 16.0 / 2.0 + 20.0 * 4.0, 1e-9);
+    EXPECT_NEAR(Reaction(lc, roller, "V"), 20.0, 1e-9);
+    for (BOOL left : {TRUE, FALSE}) {
+        EXPECT_NEAR(At(lc, "M", first, 4.0, left), 0.0, 1e-9);
+        EXPECT_NEAR(At(lc, "M", second, 0.0, left), 0.0, 1e-9);
+    }
+    EXPECT_NEAR(At(lc, "M", first, 0.0), -160.0, 1e-9);
+    EXPECT_NEAR(At(lc, "Q", first, 4.0, TRUE), 20.0, 1e-9);
+    EXPECT_NEAR(At(lc, "Q", second, 0.0, FALSE), 20.0, 1e-9);
+    EXPECT_NEAR(At(lc, "M", second, 2.0), 20.0, 1e-9);
+    // The hinge sinks as the cantilever's tip: qL⁴/8EI + PL³/3EI.
+    const double tip = -(10.0 * 256.0 / 8.0 + 20.0 * 64.0 / 3.0) / (kEI * 1000.0) * 1000.0;
+    EXPECT_NEAR(At(lc, "w", first, 4.0), tip, 1e-9);
+    EXPECT_NEAR(At(lc, "w", second, 0.0), tip, 1e-9);
+}
+
+// ------------------------------------------------------------ span extremes
+
+struct ExtremeCase {
+    const char* name;
+    std::function<CWgvBalken*(CalcTest&, CWgvLoadPicture*)> build;
+    double x;   // place of the largest moment
+    double max; // kNm
+};
+
+class SpanExtremes : public CalcTest, public ::testing::WithParamInterface<ExtremeCase> {};
+
+CWgvBalken* SimpleSpan(CalcTest& t) { return t.Beam(t.Node(0.0, 0.0, ID_SUPPORT_FIXED), t.Node(6.0, 0.0, ID_SUPPORT_HMOVABLE)); }
+
+const ExtremeCase kExtremes[] = {
+    {"propped cantilever under a uniform load",
+     [](CalcTest& t, CWgvLoadPicture* p) {
+         CWgvBalken* b = t.Beam(t.Node(0.0, 0.0, ID_SUPPORT_CLAMPED), t.Node(6.0, 0.0, ID_SUPPORT_HMOVABLE));
+         t.OnBeam(p, b, new CWgvGleichlast("g", kAcross, 10.0));
+         return b;
+     },
+     3.75, 9.0 * 10.0 * 36.0 / 128.0},
+    {"simple beam under a load rising to one end",
+     [](CalcTest& t, CWgvLoadPicture* p) {
+         CWgvBalken* b = SimpleSpan(t);
+         t.OnBeam(p, b, new CWgvTrapezlast("t", kAcross, 0.0, 10.0));
+         return b;
+     },
+     6.0 / std::sqrt(3.0), 10.0 * 36.0 / (9.0 * std::sqrt(3.0))},
+    {"simple beam under a uniform and a point load",
+     [](CalcTest& t, CWgvLoadPicture* p) {
+         CWgvBalken* b = SimpleSpan(t);
+         t.OnBeam(p, b, new CWgvGleichlast("g", kAcross, 10.0));
+         t.OnBeam(p, b, new CWgvEinzellast("P", kAcross, 20.0, 4.0));
+         return b;
+     },
+     // V_A = 30 + 20/3 goes to zero after V_A/q; M = V_A²/2q.
+     (30.0 + 20.0 / 3.0) / 10.0, (30.0 + 20.0 / 3.0) * (30.0 + 20.0 / 3.0) / 20.0},
+    {"simple beam under a triangular load",
+     [](CalcTest& t, CWgvLoadPicture* p) {
+         CWgvBalken* b = SimpleSpan(t);
+         t.OnBeam(p, b, new CWgvDreiecklast("d", kAcross, 12.0, 2.0));
+         return b;
+     },
+     // 36 kN with its centroid at (L + a)/3: V_B = 16 kN; zero shear
+     // s = sqrt(2 (L - a) V_B / G) from B, beyond the peak; M = 2/3 V_B s.
+     6.0 - std::sqrt(32.0 / 3.0), 2.0 / 3.0 * 16.0 * std::sqrt(32.0 / 3.0)},
+};
+
+// The largest moment of the curve's points, where the closed form has it.
+TEST_P(SpanExtremes, LargestMomentIsTheClosedForm)
+{
+    CWgvLoadPicture* p = Picture("Lastbild");
+    CWgvBalken* beam = GetParam().build(*this, p);
+    CWgvLoadCase* lc = Case("LF", {{p, 1.0}});
+    ASSERT_TRUE(sys.CalcLoadCase(lc));
+    CWgvVerlauf* m = Curve(lc, "M", beam);
+    CWgvVerlauf* q = Curve(lc, "Q", beam);
+    ASSERT_TRUE(m && q);
+    int best = 0;
+    for (int i = 1; i < m->GetCount(); ++i)
+        if (m->GetY(i) > m->GetY(best))
+            best = i;
+    EXPECT_NEAR(m->GetY(best) * 1000.0, GetParam().max, 1e-9);
+    EXPECT_NEAR(m->GetX(best), GetParam().x, 1e-9);
+    EXPECT_NEAR(q->ValueAt(GetParam().x, TRUE) * 1000.0, 0.0, 1e-9);
+    // Both curves keep their places in order and in pairs.
+    EXPECT_EQ(m->GetCount() % 2, 0);
+    EXPECT_EQ(q->GetCount(), m->GetCount());
+    for (int i = 1; i < m->GetCount(); ++i) {
+        EXPECT_LE(m->GetX(i - 1), m->GetX(i));
+        EXPECT_EQ(q->GetX(i), m->GetX(i));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SpanLoads, SpanExtremes, ::testing::ValuesIn(kExtremes),
+                         testnames::ByField<&ExtremeCase::name>());
+
+// A beam no one has numbered yet (a component's copy) is named in a failure
+// by the number the calculation gives it.
+TEST_F(CalcTest, FailureNamesACopiedBeamByAValidNumber)
+{
+    CWgvBalken* first = Beam(Node(0.0, 0.0, ID_SUPPORT_FIXED), Node(6.0, 0.0, ID_SUPPORT_HMOVABLE));
+    auto* part = new CBauteil;
+    part->AddBeam(first);
+    sys.AddPart(part);
+    CBauteil* copy = part->Copy();
+    copy->Translate(10.0, 0.0);
+    sys.AddPart(copy);
+    CWgvBalken* copied = copy->GetBeam(0);
+    ASSERT_EQ(copied->GetNumber(), -1);
+    copied->SetA(0.0);
+    CWgvLoadCase* lc = Case("LF", {});
+    EXPECT_FALSE(sys.CalcLoadCase(lc));
+    EXPECT_EQ(copied->GetNumber(), 2);
+    EXPECT_EQ(Messages(), std::vector<std::string>{
+                              "Der Stab 2 wird vom Rechenkern nicht angenommen und kann nicht berechnet werden."});
+}
 
 } // namespace

@@ -228,4 +228,103 @@ TEST_P(ArchKeepsTheLoad, ResultantAndVerticalReactionsStay)
 INSTANTIATE_TEST_SUITE_P(Arches, ArchKeepsTheLoad, ::testing::ValuesIn(kArches),
                          testnames::ByField<&ArchCase::name>());
 
+// ------------------------------------------------------------ a stored split
+
+using archtest::Bytes;
+
+// A 6 m beam on a pin and a roller, split at 2.4 m, as the split stores it:
+// the uniform load stands in the list of loads in use and lies on both
+// parts, the point load of 20 kN that stood at 4 m was made by the split
+// and lies on the second part at 1.6 m, in the picture only. inUse: the
+// same frame stored again, the point load now in the list.
+std::string SplitFile(bool inUse)
+{
+    Bytes e;
+    unsigned nA, nB, nC, b1, b2, g, point = 0, picture;
+    e.w(3);
+    e.neu("CWgvVertex", &nA).base(1).w(0).i(1).f(0.0).f(0.0).f(0.0).i(1);
+    e.base(1).i(ID_SUPPORT_FIXED).f(-1.0).f(-1.0).f(0.0).f(0.0).f(0.0).f(0.0);
+    e.neu("CWgvVertex", &nB).base(1).w(0).i(2).f(6.0).f(0.0).f(0.0).i(1);
+    e.base(1).i(ID_SUPPORT_HMOVABLE).f(0.0).f(-1.0).f(0.0).f(0.0).f(0.0).f(0.0);
+    e.neu("CWgvVertex", &nC).base(2).w(0).i(3).f(2.4).f(0.0).f(0.0).i(0);
+    e.w(2);
+    e.neu("CWgvBalken", &b1).base(1).w(0).i(1).i(1).i(3);
+    e.f(60.0).f(40000.0).f(20000.0).f(210000.0).f(0.00001).i(0).i(0).ref(nA).ref(nC);
+    e.neu("CWgvBalken", &b2).base(1).w(0).i(2).i(3).i(2);
+    e.f(60.0).f(40000.0).f(20000.0).f(210000.0).f(0.00001).i(0).i(0).ref(nC).ref(nB);
+    auto pointLoad = [&](int count) {
+        e.neu("CWgvEinzellast", &point).base(count, "", "P").load("P", kAcross, 0, 0, 1, 10.0).f(20.0).f(1.6);
+    };
+    e.w(inUse ? 2 : 1).neu("CWgvGleichlast", &g).base(1, "", "g").load("g", kAcross, 0, 0, 1, 10.0).f(10.0);
+    if (inUse)
+        pointLoad(1);
+    e.w(0);
+    e.w(1).neu("CWgvLoadPicture", &picture).base(0, "", "Lastbild 1").w(3);
+    e.neu("C_SLoad2Beam").ref(b1).w(0).ref(g);
+    e.neu("C_SLoad2Beam").ref(b2).w(0).ref(g);
+    e.neu("C_SLoad2Beam").ref(b2).w(0);
+    if (inUse)
+        e.ref(point);
+    else
+        pointLoad(0);
+    e.w(1).neu("CWgvLoadCase").base(0, "", "LF 1").w(1).neu("C_SFacLP").ref(picture).f(1.0);
+    e.w(0).w(0);
+    e.f(0.0).f(0.0).f(6.0).f(0.0).i(2).i(3);
+    return e.s;
+}
+
+// V_A = 30 + 20 x 2/6, V_B = 30 + 20 x 4/6; under the point load
+// M = V_B x 2 - 10 x 2²/2; at the cut M = V_A x 2.4 - 10 x 2.4²/2.
+void ExpectSplitResults(CWgvSystem& s)
+{
+    CWgvLoadCase* lc = s.FindLoadCase("LF 1");
+    ASSERT_NE(lc, nullptr);
+    ASSERT_TRUE(s.CalcLoadCase(lc));
+    auto* reactions = dynamic_cast<CWgvKnodeChart*>(s.GetChart(lc, "A", FALSE));
+    EXPECT_NEAR(reactions->GetReaction(s.FindNode(1), "V") * 1000.0, 30.0 + 20.0 / 3.0, 1e-9);
+    EXPECT_NEAR(reactions->GetReaction(s.FindNode(2), "V") * 1000.0, 30.0 + 40.0 / 3.0, 1e-9);
+    EXPECT_NEAR(reactions->GetReaction(s.FindNode(1), "H") * 1000.0, 0.0, 1e-9);
+    auto at = [&](const char* kind, int beam, double x, BOOL left) -> double {
+        auto* chart = dynamic_cast<CWgvBeamChart*>(s.GetChart(lc, kind, TRUE));
+        for (POSITION pos = chart->GetHeadPosition(); pos;) {
+            CWgvVerlauf* c = chart->GetNextCurve(pos);
+            if (chart->FindBeamOfCurve(c) == s.FindBeam(beam))
+                return c->ValueAt(x, left) * 1000.0;
+        }
+        return NAN;
+    };
+    EXPECT_NEAR(at("M", 2, 1.6, TRUE), (30.0 + 40.0 / 3.0) * 2.0 - 20.0, 1e-9);
+    EXPECT_NEAR(at("M", 1, 2.4, TRUE), (30.0 + 20.0 / 3.0) * 2.4 - 5.0 * 2.4 * 2.4, 1e-9);
+    EXPECT_NEAR(at("Q", 2, 1.6, TRUE), 30.0 + 20.0 / 3.0 - 40.0, 1e-9);
+    EXPECT_NEAR(at("Q", 2, 1.6, FALSE), 30.0 + 20.0 / 3.0 - 60.0, 1e-9);
+}
+
+TEST_F(CalcTest, StoredSplitReadsCalculatesAndStoresAgain)
+{
+    CWgvSystem* read = nullptr;
+    archtest::LoadSystem(SplitFile(false), 3, read);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->NoOfBeams(), 2);
+    ASSERT_EQ(read->GetBeamLoads().GetCount(), 2);
+    EXPECT_EQ(read->GetBeamLoads().GetTail()->GetLabel(), CString("P"));
+    EXPECT_EQ(read->GetBeamLoads().GetTail()->GetRefCount(), 1);
+    // Stored before any calculation adds charts: the point load in the list.
+    const std::string again = archtest::StoreSystem(*read);
+    const std::string want = SplitFile(true);
+    EXPECT_EQ(archtest::FirstDifference(again, want), want.size());
+    EXPECT_EQ(again.size(), want.size());
+    read->SetSolverProgId(kSolver);
+    ExpectSplitResults(*read);
+    delete read;
+
+    CWgvSystem* second = nullptr;
+    archtest::LoadSystem(again, 3, second);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(archtest::StoreSystem(*second), want);
+    second->SetSolverProgId(kSolver);
+    ExpectSplitResults(*second);
+    delete second;
+    EXPECT_TRUE(Messages().empty());
+}
+
 } // namespace
