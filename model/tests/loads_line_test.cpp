@@ -1,5 +1,6 @@
 // Uniform, trapezoidal and triangular beam loads: sending, drawing, dragging.
 #include "loads_fixture.h"
+#include "test_names.h"
 
 #include "model/wgvlastlinie.h"
 
@@ -73,7 +74,10 @@ TEST_P(UniformArrows, ReachFromTheBeam)
 // ordinate when the offset is not zero.
 INSTANTIATE_TEST_SUITE_P(Values, UniformArrows,
                          testing::Values(ArrowCase{10.0, 0.5, 3 + 9 + 11 * 3}, ArrowCase{5.0, 0.45, 3 + 9 + 11 * 3},
-                                         ArrowCase{0.5, 0.045, 3 + 9 + 11 * 3}, ArrowCase{0.0, 0.0, 3 + 9}));
+                                         ArrowCase{0.5, 0.045, 3 + 9 + 11 * 3}, ArrowCase{0.0, 0.0, 3 + 9}),
+                         [](const testing::TestParamInfo<ArrowCase>& info) {
+                             return "Value" + testnames::Number(info.param.value);
+                         });
 
 TEST(LineLoadDraw, OutlinesAreThePickRegions)
 {

@@ -2,6 +2,8 @@
 // Readable names of parameterised cases: a description such as "a load at
 // the cut" becomes "ALoadAtTheCut"; anything but letters and digits goes.
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace testnames {
@@ -20,6 +22,20 @@ inline std::string CamelCase(const std::string& text)
     }
     return name.empty() ? std::string("Unnamed") : name;
 }
+
+// A number as a name part: -0.25 becomes "Minus0p25".
+inline std::string Number(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    std::string name;
+    for (const char* c = text; *c; ++c)
+        name += *c == '-' ? std::string("Minus") : *c == '.' ? std::string("p") : std::string(1, *c);
+    return name;
+}
+
+// An angle in radians as whole degrees.
+inline std::string Degrees(double radians) { return Number(std::round(radians * 180.0 / 3.141592653589793)); }
 
 // For INSTANTIATE_TEST_SUITE_P: the case's own description, member field.
 template <auto Field>
