@@ -509,7 +509,14 @@ int CWgvSystem::Calc(CWgvLoadCase* loadCase)
     loadCase->SetNeedsCalculation(FALSE);
     // Messages name beams and nodes by number: copies and what a removal
     // left have none worth showing yet.
-    if (!IsNumberingValid())
+    bool renumber = !IsNumberingValid();
+    for (POSITION pos = m_beams.GetHeadPosition(); pos && !renumber;) {
+        const CWgvBalken* beam = m_beams.GetNext(pos);
+        renumber = beam->IsActive() && (beam->GetNumber() < 1 || (beam->GetStartVertex() &&
+                                                                   beam->GetStartVertex()->GetNumber() < 1) ||
+                                        (beam->GetEndVertex() && beam->GetEndVertex()->GetNumber() < 1));
+    }
+    if (renumber)
         Renumber();
 
     auto driver = std::make_unique<CSolverDriver>();

@@ -402,6 +402,16 @@ TEST_F(CalcTest, FailureNamesACopiedBeamByAValidNumber)
     EXPECT_EQ(copied->GetNumber(), 2);
     EXPECT_EQ(Messages(), std::vector<std::string>{
                               "Der Stab 2 wird vom Rechenkern nicht angenommen und kann nicht berechnet werden."});
+
+    // Also one that entered without the component's road.
+    auto* loose = new CWgvBalken(copied->GetStartVertex(), new CWgvVertex(20.0, 0.0, 0.0, -1), -1);
+    loose->SetA(0.0);
+    sys.AddBeamObject(loose);
+    copied->SetA(kA);
+    sys.InvalidateResults();
+    EXPECT_FALSE(sys.CalcLoadCase(lc));
+    EXPECT_EQ(loose->GetNumber(), 3);
+    EXPECT_EQ(Messages().back(), "Der Stab 3 wird vom Rechenkern nicht angenommen und kann nicht berechnet werden.");
 }
 
 } // namespace
