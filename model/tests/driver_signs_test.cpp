@@ -123,6 +123,27 @@ Frame ThreeHingedPortal(CalcTest& t)
     return f;
 }
 
+// A cantilever of 4 m clamped at its left end, a moment of 10 kNm turning
+// counter-clockwise at its tip, and loads on the clamped node itself: 10 kN
+// downwards and 5 kNm counter-clockwise, which the support takes directly.
+Frame LoadsOnTheSupportNode(CalcTest& t)
+{
+    Frame f;
+    f.nodes = {t.Node(0.0, 0.0, ID_SUPPORT_CLAMPED), t.Node(4.0, 0.0)};
+    f.beams = {t.Beam(f.nodes[0], f.nodes[1])};
+    f.loadCase = OneCase(t, [&](CWgvLoadPicture* p) {
+        auto moment = [](double value) {
+            auto* m = new CWgvKnotenlast("M", 0.0, value);
+            m->SetKind(0);
+            return m;
+        };
+        t.OnNode(p, f.nodes[1], moment(10.0));
+        t.OnNode(p, f.nodes[0], moment(5.0));
+        t.OnNode(p, f.nodes[0], new CWgvKnotenlast("F", kAcross, 10.0));
+    });
+    return f;
+}
+
 const double kEIkN = kEI * 1000.0; // kNm²
 const double kEAkN = kEA * 1000.0; // kN
 // Sway of the portal's corner in mm.
@@ -201,6 +222,15 @@ const SignedCase kSignedCases[] = {
       {"u", 0, 4.0, 40.0 / 6.0 * 4.0 / kEAkN * 1000.0},
       {"u", 1, 0.0, kSway}},
      {{0, -5.0, -40.0 / 6.0, 0.0}, {4, -5.0, 40.0 / 6.0, 0.0}}},
+    {"loads on the support node itself", LoadsOnTheSupportNode,
+     // The tip moment bends the beam upwards (sagging) throughout.
+     {{"M", 0, 0.0, 10.0},
+      {"M", 0, 4.0, 10.0},
+      {"Q", 0, 2.0, 0.0},
+      {"N", 0, 2.0, 0.0},
+      {"u", 0, 4.0, 0.0},
+      {"w", 0, 4.0, 10.0 * 16.0 / (2.0 * kEIkN) * 1000.0}},
+     {{0, 0.0, 10.0, -15.0}}},
 };
 
 TEST_P(SignedResults, EveryKindAndReactionWithItsSign)
