@@ -202,9 +202,9 @@ CWgvLast* ChainBuilder::Lay(CWgvLast* load, double scale, bool perProjection, CO
 }
 
 // The old beam is cut on its own line at the chain nodes' places, one piece
-// after the other, by the loads' own split operations (so every kind is cut exactly
-// as a plain split cuts it); each straight piece's loads then move onto its
-// chain beam, and loads at a cut move onto the chain node there.
+// after the other, by the loads' own split operations (so every kind is cut
+// exactly as a plain split cuts it); each straight piece's loads are then
+// laid on its chain beam, and loads at a cut move onto the chain node there.
 void ChainBuilder::DistributeLoads()
 {
     const int n = static_cast<int>(m_beams.size());
