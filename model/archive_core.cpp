@@ -143,12 +143,16 @@ WgvReadSession::Scope::~Scope()
 
 void WgvReadSession::Clear()
 {
+    // Taken in by a read that was refused: nothing else holds them.
+    for (CWgvObject* load : TakeAdoptedLoads())
+        CWgvObject::ReleaseAndDelete(load);
     m_reading.clear();
     m_owned.clear();
     for (auto& set : m_listed)
         set.clear();
     m_nDepth = 0;
     m_bOpen = false;
+    m_bAdoption = false;
 }
 
 bool WgvReadSession::IsOwned(CObject* object) const
@@ -216,8 +220,21 @@ void WgvReadSession::RequireHeldLoad(CObject* load, bool nullOk)
         Refuse();
     if (IsOwned(load))
         return;
-    Discard(load);
-    Refuse();
+    auto* model = dynamic_cast<CWgvObject*>(load);
+    if (!model || !m_bAdoption) {
+        Discard(load);
+        Refuse();
+    }
+    m_owned.insert(load);
+    model->AddRef();
+    m_adopted.push_back(model);
+}
+
+std::vector<CWgvObject*> WgvReadSession::TakeAdoptedLoads()
+{
+    std::vector<CWgvObject*> loads;
+    loads.swap(m_adopted);
+    return loads;
 }
 
 // ---------------------------------------------------------------- model object base
@@ -476,6 +493,12 @@ void CWgvSystem::Serialize(CArchive& ar)
     const int version = WgvGetDocumentVersion();
     if (version < 1 || version > WGV_DOCUMENT_VERSION)
         WgvReadSession::Refuse(CArchiveException::badSchema);
+    // A record read in place is the whole frame: read into a system that
+    // already holds one, two frames would share one document.
+    if (!m_nodes.IsEmpty() || !m_beams.IsEmpty() || !m_beamLoads.IsEmpty() || !m_nodeLoads.IsEmpty() ||
+        !m_loadPictures.IsEmpty() || !m_loadCases.IsEmpty() || !m_resultTypes.IsEmpty() || !m_charts.IsEmpty() ||
+        !m_systemLoadCases.IsEmpty() || !m_parts.IsEmpty())
+        WgvReadSession::Refuse(CArchiveException::generic);
     const UINT schema = ar.GetObjectSchema();
     if (schema != WGV_NEWEST_SCHEMA && schema > 6)
         WgvReadSession::Refuse(CArchiveException::badSchema);
@@ -491,18 +514,21 @@ void CWgvSystem::Serialize(CArchive& ar)
         b->AddRef();
     });
     if (version >= 3) {
+        session.AllowAdoption(true);
         WgvReadList(ar, rec.beamLoads, RUNTIME_CLASS(CWgvLast), counted);
         WgvReadList(ar, rec.nodeLoads, RUNTIME_CLASS(CWgvLast), counted);
         WgvReadList(ar, rec.pictures, RUNTIME_CLASS(CWgvLoadPicture), owned(S::picture));
         WgvReadList(ar, rec.loadCases, RUNTIME_CLASS(CWgvLoadCase), owned(S::loadCase));
         WgvReadList(ar, rec.resultTypes, RUNTIME_CLASS(CWgvSystemVerlauf), owned(S::resultType));
         WgvReadList(ar, rec.charts, RUNTIME_CLASS(CWgvChart), owned(S::other));
+        session.AllowAdoption(false);
     } else {
         WgvReadList(ar, rec.oldCases, RUNTIME_CLASS(CSystemLastfall), owned(S::other));
     }
     double x0, y0, x1, y1;
     int beamCounter, nodeCounter;
     ar >> x0 >> y0 >> x1 >> y1 >> beamCounter >> nodeCounter;
+    const std::vector<CWgvObject*> adopted = session.TakeAdoptedLoads();
 
     // Read whole: from here on the system holds it.
     const std::vector<CWgvVertex*> nodes = Items(rec.nodes);
@@ -593,6 +619,10 @@ void CWgvSystem::Serialize(CArchive& ar)
         while (CWgvLast* load = picture->GetNextNodeLoad(p))
             join(load, inNodeLoads, m_nodeLoads);
     }
+
+    // The loads first met in a placement are held by the lists now.
+    for (CWgvObject* load : adopted)
+        CWgvObject::ReleaseAndDelete(load);
 
     // A node that ends no beam is held by the node list alone.
     for (CWgvVertex* n : nodes)

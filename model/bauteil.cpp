@@ -117,6 +117,8 @@ void CBauteil::CopyBeam(CWgvBalken* beam)
     copy->SetIz(beam->GetIz());
     copy->SetE(beam->GetE());
     copy->SetAlphaT(beam->GetAlphaT());
+    copy->SetHingeA(beam->GetHingeA());
+    copy->SetHingeB(beam->GetHingeB());
     // The system takes the references of a beam on its nodes (AddBeamObject);
     // until then the component holds one on each thing it made.
     copy->AddRef();

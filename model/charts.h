@@ -108,6 +108,8 @@ public:
     int Draw(COutputModel* model) override;
     void Clear() override;
 
+    // The force (MN) and moment (MNm) the support exerts on the frame, in
+    // global axes (x right, y up), the moment counter-clockwise positive.
     void AddReaction(double h, double v, double m, CWgvVertex* node);
     void RemoveNodeEntries(CWgvVertex* node);
     // "H", "V" or "M" of the node's first entry; 0.0 otherwise.

@@ -22,7 +22,9 @@ list(APPEND MODEL_TESTS
 # The calculation driver; its tests run the real solver server.
 list(APPEND MODEL_SOURCES ${CMAKE_CURRENT_LIST_DIR}/wgvcalc.cpp)
 list(APPEND MODEL_LIBS com)
-list(APPEND MODEL_TESTS ${CMAKE_CURRENT_LIST_DIR}/tests/driver_calc_test.cpp)
+list(APPEND MODEL_TESTS ${CMAKE_CURRENT_LIST_DIR}/tests/driver_calc_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/driver_signs_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/driver_split_test.cpp)
 if(TARGET quadrion)
   cmake_language(DEFER CALL add_dependencies model_tests quadrion)
   cmake_language(DEFER CALL target_compile_definitions model_tests PRIVATE

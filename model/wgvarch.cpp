@@ -1,8 +1,12 @@
 // The arch generators of the structural system: a horizontal beam becomes a
 // chain of straight beams on a circular arc or on two arcs meeting at an
-// apex. The loads on the old beam are laid along the chain by their relative
-// position on it, so that a point load lands on one segment only and a
-// trapezoid continues from segment to segment instead of restarting.
+// apex. The loads on the old beam are laid on the chain by their horizontal
+// place, so that a point load lands where it stood and a trapezoid continues
+// from segment to segment instead of restarting; each keeps its resultant
+// and its direction in global axes, a distributed one acting per horizontal
+// projection. An arch that bulges beyond its ends has no such place: its
+// loads go by their share of the chain's length, the intensity scaled so
+// that the resultant stays.
 #include "model/wgvsystem.h"
 
 #include "curves/wkxy.h"
@@ -78,6 +82,7 @@ public:
             if (!m_old->IsActive())
                 beam->Deactivate();
             m_system.AddBeamObject(beam);
+            m_system.JoinPartsOf(m_old, beam);
             if (part)
                 part->AddBeam(beam);
             beams[k] = beam;
@@ -101,7 +106,10 @@ public:
     void DistributeLoads();
 
 private:
-    static CWgvLast* Refit(CWgvLast* load, double scale, CObList& made);
+    // Where the old beam is cut for the inner chain nodes (relative to its
+    // length, from its start), and whether that is by horizontal place.
+    std::vector<double> Cuts(bool& horizontal) const;
+    CWgvLast* Lay(CWgvLast* load, double scale, bool perProjection, CObList& made);
     static bool InList(CObList& list, CObject* object) { return list.Find(object) != nullptr; }
 
     CWgvSystem& m_system;
@@ -111,64 +119,112 @@ private:
     std::vector<CWgvVertex*> m_inner;  // m_inner[i] joins m_beams[i] and m_beams[i+1]
 };
 
-// A load cut from a straight stand-in piece of the old beam, fitted to the
-// chain beam of another length: absolute positions scale with the length.
-CWgvLast* ChainBuilder::Refit(CWgvLast* load, double scale, CObList& made)
+std::vector<double> ChainBuilder::Cuts(bool& horizontal) const
 {
-    if (std::fabs(scale - 1.0) < 1e-12 || !InList(made, load))
-        return load;
+    const int n = static_cast<int>(m_beams.size());
+    std::vector<double> cuts;
+    const double x0 = m_old->GetStartVertex()->GetX();
+    const double span = m_old->GetEndVertex()->GetX() - x0;
+    horizontal = std::fabs(span) > 0.0;
+    for (int i = 0; i + 1 < n && horizontal; ++i) {
+        const double f = (m_inner[i]->GetX() - x0) / span;
+        horizontal = f > (cuts.empty() ? 0.0 : cuts.back()) && f < 1.0;
+        cuts.push_back(f);
+    }
+    if (horizontal)
+        return cuts;
+    cuts.clear();
+    double total = 0.0, done = 0.0;
+    for (CWgvBalken* b : m_beams)
+        total += b->GetLength();
+    for (int i = 0; i + 1 < n; ++i) {
+        done += m_beams[i]->GetLength();
+        cuts.push_back(total > 0.0 ? done / total : (i + 1.0) / n);
+    }
+    return cuts;
+}
+
+// A load of a straight piece of the old beam as it lies on its chain beam:
+// positions stretched by scale (chain beam over piece length), the direction
+// the load had in global axes, a distributed load per horizontal projection
+// or with its intensity divided by scale. Loads without a direction
+// (temperature, settlement) stay as they are.
+CWgvLast* ChainBuilder::Lay(CWgvLast* load, double scale, bool perProjection, CObList& made)
+{
     const std::type_info& kind = typeid(*load);
-    if (kind == typeid(CWgvEinzellast)) {
-        auto* p = static_cast<CWgvEinzellast*>(load);
-        p->SetA(p->GetA() * scale);
-        return load;
-    }
-    if (kind == typeid(CWgvDreiecklast)) {
+    const double angle = load->IsGlobal() ? load->GetAngle() : m_old->GetAngle() + load->GetAngle();
+    const double k = perProjection ? 1.0 : 1.0 / scale;
+    CWgvLast* laid = nullptr;
+    bool distributed = true;
+    if (kind == typeid(CWgvGleichlast)) {
+        auto* g = static_cast<CWgvGleichlast*>(load);
+        laid = new CWgvGleichlast(g->GetLabel(), angle, g->GetValue() * k);
+    } else if (kind == typeid(CWgvTrapezlast)) {
+        auto* t = static_cast<CWgvTrapezlast*>(load);
+        laid = new CWgvTrapezlast(t->GetLabel(), angle, t->GetP1() * k, t->GetP2() * k);
+    } else if (kind == typeid(CWgvDreiecklastXi)) {
+        auto* t = static_cast<CWgvDreiecklastXi*>(load);
+        laid = new CWgvDreiecklastXi(t->GetLabel(), angle, t->GetValue() * k, t->GetXi());
+    } else if (kind == typeid(CWgvDreiecklast)) {
         auto* t = static_cast<CWgvDreiecklast*>(load);
-        auto* fitted = new CWgvDreiecklast(t->GetLabel(), t->GetAngle(), t->GetValue(), t->GetA() * scale);
-        fitted->CopyStateFrom(*t);
-        made.AddTail(fitted);
-        return fitted;
+        laid = new CWgvDreiecklast(t->GetLabel(), angle, t->GetValue() * k, t->GetA() * scale);
+    } else {
+        distributed = false;
+        if (kind == typeid(CWgvEinzellast)) {
+            auto* p = static_cast<CWgvEinzellast*>(load);
+            laid = new CWgvEinzellast(p->GetLabel(), angle, p->GetValue(), p->GetA() * scale);
+        } else if (kind == typeid(CWgvEinzellastXi)) {
+            auto* p = static_cast<CWgvEinzellastXi*>(load);
+            laid = new CWgvEinzellastXi(p->GetLabel(), angle, p->GetValue(), p->GetXi());
+        } else if (kind == typeid(CWgvEinzellastN)) {
+            auto* p = static_cast<CWgvEinzellastN*>(load);
+            laid = new CWgvEinzellastN(p->GetLabel(), angle, p->GetValue(), p->GetN());
+        }
     }
-    if (auto* poly = dynamic_cast<CWgvPolyLast*>(load)) {
-        if (WkXY* curve = poly->GetCurve()) {
-            auto* fitted = new WkXY(curve->GetName(), curve->GetTolerance());
-            for (WkXYPoint* p = curve->First(); p; p = p->Next())
-                fitted->put(p->GetX() * scale, p->GetY());
-            poly->SetCurve(fitted);
+    if (!laid) {
+        if (auto* poly = dynamic_cast<CWgvPolyLast*>(load); poly && InList(made, load) &&
+                                                             std::fabs(scale - 1.0) > 1e-12) {
+            if (WkXY* curve = poly->GetCurve()) {
+                auto* fitted = new WkXY(curve->GetName(), curve->GetTolerance());
+                for (WkXYPoint* p = curve->First(); p; p = p->Next())
+                    fitted->put(p->GetX() * scale, p->GetY());
+                poly->SetCurve(fitted);
+            }
         }
         return load;
     }
-    return load;
+    laid->CopyStateFrom(*load);
+    laid->SetGlobal(1);
+    if (distributed)
+        laid->SetProjection(perProjection ? 1 : 0);
+    made.AddTail(laid);
+    return laid;
 }
 
-// The old beam is cut on its own line, one chain segment's share after the
-// other, by the loads' own split operations (so every kind is cut exactly
-// as a plain split cuts it); each straight piece's loads then move onto its
-// chain beam, and loads at a cut move onto the chain node there.
+// The old beam is cut on its own line at the chain nodes' places, one piece
+// after the other, by the loads' own split operations (so every kind is cut
+// exactly as a plain split cuts it); each straight piece's loads are then
+// laid on its chain beam, and loads at a cut move onto the chain node there.
 void ChainBuilder::DistributeLoads()
 {
     const int n = static_cast<int>(m_beams.size());
     if (n == 0)
         return;
-    double total = 0.0;
     std::vector<double> lengths;
-    for (CWgvBalken* b : m_beams) {
+    for (CWgvBalken* b : m_beams)
         lengths.push_back(b->GetLength());
-        total += b->GetLength();
-    }
     CWgvVertex* oldStart = m_old->GetStartVertex();
     CWgvVertex* oldEnd = m_old->GetEndVertex();
 
+    bool horizontal = false;
+    const std::vector<double> at = Cuts(horizontal);
     std::vector<CWgvVertex*> cuts;
     std::vector<CWgvBalken*> pieces;
     CObList made;
     CWgvBalken* rest = m_old;
-    double done = 0.0;
     for (int i = 0; i + 1 < n; ++i) {
-        done += lengths[i];
         double x, y;
-        m_old->PointAt(total > 0.0 ? done / total : (i + 1.0) / n, x, y);
+        m_old->PointAt(at[i], x, y);
         auto* cut = new CWgvVertex(x, y, 0.0, -1);
         cuts.push_back(cut);
         auto* piece = new CWgvBalken(rest->GetStartVertex(), cut, -1);
@@ -211,8 +267,11 @@ void ChainBuilder::DistributeLoads()
             while (CWgvLast* load = picture->GetNextBeamLoad(p, pieces[i]))
                 loads.push_back(load);
             picture->RemoveBeamPlacements(pieces[i]);
-            for (CWgvLast* load : loads)
-                picture->AddBeamLoad(m_beams[i], Refit(load, scale, made));
+            for (CWgvLast* load : loads) {
+                // One segment is the old beam again: its loads stay as they are.
+                CWgvLast* laid = n == 1 ? load : Lay(load, scale, horizontal, made);
+                picture->AddBeamLoad(m_beams[i], laid);
+            }
         }
         for (size_t i = 0; i < cuts.size(); ++i) {
             std::vector<CWgvLast*> loads;

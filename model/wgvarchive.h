@@ -15,6 +15,7 @@
 #include "afx/types.h"
 
 #include <unordered_set>
+#include <vector>
 
 class CWgvObject;
 class CWgvSystem;
@@ -67,7 +68,13 @@ public:
     // A reference to an object of the given system list (null allowed only
     // when nullOk). A load reference needs a load some list already holds.
     void RequireListed(CObject* object, Kind kind, bool nullOk);
+    // A load no list holds yet is taken in (a split or an arch places the
+    // loads it makes in pictures only); the system's record takes such
+    // loads over once it is read whole, else they go with the session.
     void RequireHeldLoad(CObject* load, bool nullOk);
+    std::vector<CWgvObject*> TakeAdoptedLoads();
+    // Only a system's record has lists to hand such loads to.
+    void AllowAdoption(bool allow) { m_bAdoption = allow; }
 
     // Refuses the read with the cause given (generic for a value outside
     // its range).
@@ -96,6 +103,8 @@ private:
     std::unordered_set<const CObject*> m_reading;
     std::unordered_set<const CObject*> m_owned;
     std::unordered_set<const CObject*> m_listed[6];
+    std::vector<CWgvObject*> m_adopted;
+    bool m_bAdoption = false;
     int m_nDepth = 0;
     bool m_bOpen = false;
 };

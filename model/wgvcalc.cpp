@@ -9,9 +9,14 @@
 #include "model/wgvverlauf.h"
 #include "model/wgvvertex.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
+#include <map>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 // ---------------------------------------------------------------- solver driver
 
@@ -305,13 +310,90 @@ void SendFrame(CWgvSystem& system, IStructuralSystem& solver, Progress& at)
     at.node = nullptr;
 }
 
-void ReadBeamCurves(CWgvSystem& system, CWgvLoadCase& loadCase, IStructuralSystem& solver, short lc,
-                    const char* name, bool deformedShape)
+// Hands every call on and notes the axial parts of the point forces sent,
+// by the solver's beam number: the solver keeps one normal force per place,
+// so the jump at such a force is the model's to add.
+class CAxialPointLog : public IStructuralSystem {
+public:
+    struct Force {
+        double xi;     // relative position
+        double normal; // what the solver takes off the normal force beyond it (MN)
+    };
+
+    explicit CAxialPointLog(IStructuralSystem& solver) : m_solver(solver) {}
+
+    const std::vector<Force>* ForcesOn(short beam) const
+    {
+        const auto it = m_forces.find(beam);
+        return it == m_forces.end() ? nullptr : &it->second;
+    }
+
+    short CreateKnode(double x, double y) override { return m_solver.CreateKnode(x, y); }
+    short CreateBeam(short a, short ha, short b, short hb) override { return m_solver.CreateBeam(a, ha, b, hb); }
+    void DefineMaterial(short nr, double E, double alphaT) override { m_solver.DefineMaterial(nr, E, alphaT); }
+    void DefineCrossSection(short nr, double A, double Iy, double Iz) override
+    {
+        m_solver.DefineCrossSection(nr, A, Iy, Iz);
+    }
+    void DefineFix(short nr, short fixId, double C) override { m_solver.DefineFix(nr, fixId, C); }
+    void SetBeamLoadCipo(short beam, short lc, double p1, double p2, double alpha) override
+    {
+        m_solver.SetBeamLoadCipo(beam, lc, p1, p2, alpha);
+    }
+    void SetBeamLoadSingle(short beam, short lc, short forceId, double P, double a, double alpha) override
+    {
+        m_solver.SetBeamLoadSingle(beam, lc, forceId, P, a, alpha);
+        if (forceId == 0 && std::cos(alpha) * P != 0.0)
+            m_forces[beam].push_back({a, std::cos(alpha) * P});
+    }
+    void SetBeamLoadTri(short beam, short lc, double P, double a, double alpha) override
+    {
+        m_solver.SetBeamLoadTri(beam, lc, P, a, alpha);
+    }
+    void SetKnodeLoad(short knode, short lc, short forceId, double F, double A) override
+    {
+        m_solver.SetKnodeLoad(knode, lc, forceId, F, A);
+    }
+    void Calculate(short lc) override { m_solver.Calculate(lc); }
+    double GetMinMaxResult(short beam, short lc, short id, short which) override
+    {
+        return m_solver.GetMinMaxResult(beam, lc, id, which);
+    }
+    double GetXiResult(short beam, short lc, double xi, short resId) override
+    {
+        return m_solver.GetXiResult(beam, lc, xi, resId);
+    }
+    void ResetSystem() override { m_solver.ResetSystem(); }
+    double GetSupportResult(short knode, short lc, short resId) override
+    {
+        return m_solver.GetSupportResult(knode, lc, resId);
+    }
+    short NumResult(short beam, short lc, short resId) override { return m_solver.NumResult(beam, lc, resId); }
+    double GetResultX(short beam, short lc, short resId, short index) override
+    {
+        return m_solver.GetResultX(beam, lc, resId, index);
+    }
+    double GetResultY(short beam, short lc, short resId, short index) override
+    {
+        return m_solver.GetResultY(beam, lc, resId, index);
+    }
+    void SetN(short beam, short lc, double n) override { m_solver.SetN(beam, lc, n); }
+
+private:
+    IStructuralSystem& m_solver;
+    std::map<short, std::vector<Force>> m_forces;
+};
+
+using BeamCurves = std::map<const CWgvBalken*, CWgvVerlauf*>;
+
+BeamCurves ReadBeamCurves(CWgvSystem& system, CWgvLoadCase& loadCase, IStructuralSystem& solver, short lc,
+                          const char* name, bool deformedShape)
 {
+    BeamCurves made;
     CWgvSystemVerlauf* setting = system.FindResultType(name);
     auto* chart = dynamic_cast<CWgvBeamChart*>(system.GetChart(&loadCase, name, TRUE));
     if (!chart)
-        return;
+        return made;
     chart->Clear();
     auto& beams = system.GetBeamList();
     for (POSITION pos = beams.GetHeadPosition(); pos;) {
@@ -320,7 +402,37 @@ void ReadBeamCurves(CWgvSystem& system, CWgvLoadCase& loadCase, IStructuralSyste
             continue;
         std::unique_ptr<CWgvVerlauf> curve(deformedShape ? new CWgvVerlauf2(beam) : new CWgvVerlauf(beam));
         curve->LoadFromSolver(&solver, lc, setting);
+        made[beam] = curve.get();
         chart->AddCurve(curve.release(), beam);
+    }
+    return made;
+}
+
+// The extremes between the sampled places, and both sides of the normal
+// force at every axial point force.
+void CompleteCurves(CWgvSystem& system, const std::map<std::string, BeamCurves>& curves, const CAxialPointLog& sent)
+{
+    auto curveOf = [&](const char* name, const CWgvBalken* beam) -> CWgvVerlauf* {
+        const auto kind = curves.find(name);
+        if (kind == curves.end())
+            return nullptr;
+        const auto it = kind->second.find(beam);
+        return it == kind->second.end() ? nullptr : it->second;
+    };
+    auto& beams = system.GetBeamList();
+    for (POSITION pos = beams.GetHeadPosition(); pos;) {
+        const CWgvBalken* beam = beams.GetNext(pos);
+        CWgvVerlauf* moment = curveOf("M", beam);
+        CWgvVerlauf* shear = curveOf("Q", beam);
+        if (moment && shear)
+            WgvAddZeroShearPoints(*moment, *shear);
+        CWgvVerlauf* normal = curveOf("N", beam);
+        const std::vector<CAxialPointLog::Force>* forces = sent.ForcesOn(beam->GetSolverIndex());
+        if (!normal || !forces)
+            continue;
+        const double L = beam->GetLength();
+        for (const CAxialPointLog::Force& f : *forces)
+            normal->AddJump(f.xi * L, -f.normal, 1e-6 * std::max(1.0, L));
     }
 }
 
@@ -336,9 +448,14 @@ void ReadReactions(CWgvSystem& system, CWgvLoadCase& loadCase, IStructuralSystem
         if (!HasActiveSupport(node))
             continue;
         const short index = node->GetSolverIndex();
-        const double h = solver.GetSupportResult(index, lc, 0);
+        // The solver sums what the frame and the node's loads put on the
+        // support, with its y axis pointing down. Shown is what the support
+        // exerts on the frame, in the model's axes (x right, y up) with the
+        // moment counter-clockwise positive: x and the moment change sign,
+        // y keeps it because both senses turn.
+        const double h = -solver.GetSupportResult(index, lc, 0);
         const double v = solver.GetSupportResult(index, lc, 1);
-        const double m = solver.GetSupportResult(index, lc, 2);
+        const double m = -solver.GetSupportResult(index, lc, 2);
         chart->AddReaction(h, v, m, node);
         node->SetReactions(h, v, m);
     }
@@ -352,13 +469,16 @@ int WgvCalculate(CWgvSystem& system, CWgvLoadCase& loadCase, IStructuralSystem& 
     Progress at;
     try {
         SendFrame(system, solver, at);
-        loadCase.SendToSolver(&solver);
+        CAxialPointLog sent(solver);
+        loadCase.SendToSolver(&sent);
         const short lc = kLoadCase;
         solver.Calculate(lc);
         static const char* const kCurves[] = {"M", "Q", "N", "u", "w"};
+        std::map<std::string, BeamCurves> curves;
         for (const char* name : kCurves)
-            ReadBeamCurves(system, loadCase, solver, lc, name, false);
+            curves[name] = ReadBeamCurves(system, loadCase, solver, lc, name, false);
         ReadBeamCurves(system, loadCase, solver, lc, "u+w", true);
+        CompleteCurves(system, curves, sent);
         ReadReactions(system, loadCase, solver, lc);
         return 1;
     } catch (const CSolverCallError& e) {
@@ -389,6 +509,17 @@ int CWgvSystem::Calc(CWgvLoadCase* loadCase)
     // Results, or their absence after a failure, hold until the next edit:
     // a redraw does not calculate (and report) again.
     loadCase->SetNeedsCalculation(FALSE);
+    // Messages name beams and nodes by number: copies and what a removal
+    // left have none worth showing yet.
+    bool renumber = !IsNumberingValid();
+    for (POSITION pos = m_beams.GetHeadPosition(); pos && !renumber;) {
+        const CWgvBalken* beam = m_beams.GetNext(pos);
+        renumber = beam->IsActive() && (beam->GetNumber() < 1 || (beam->GetStartVertex() &&
+                                                                   beam->GetStartVertex()->GetNumber() < 1) ||
+                                        (beam->GetEndVertex() && beam->GetEndVertex()->GetNumber() < 1));
+    }
+    if (renumber)
+        Renumber();
 
     auto driver = std::make_unique<CSolverDriver>();
     if (!driver->Create(m_strSolverProgId)) {

@@ -8,6 +8,7 @@
 #include "model/wgvobject.h"
 #include "qvbas/outputmodel.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -123,6 +124,12 @@ protected:
     double SolverAngle(double beta) const { return kPi - BeamAngle(beta); }
     // The solver's force/moment switch: 0 force, 1 moment.
     short ForceId() const { return m_nKind == 1 ? 0 : 1; }
+    // A distributed load given per horizontal projection (global loads only)
+    // acts on the projected length: its share of each metre of beam.
+    double ProjectionRatio(const CWgvBeamFrame& frame) const
+    {
+        return m_nGlobal && m_nProjection ? std::fabs(std::cos(frame.beta)) : 1.0;
+    }
     // Beam geometry; false without a beam or its nodes.
     static bool GetFrame(const CWgvBalken* beam, CWgvBeamFrame& frame);
     // Node position and solver number; false without a node.

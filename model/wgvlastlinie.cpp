@@ -112,7 +112,7 @@ void CWgvGleichlast::SendToSolver(IStructuralSystem* solver, short lc, double fa
     CWgvBeamFrame fr;
     if (!solver || !GetFrame(m_pBeam, fr))
         return;
-    const double g = m_dValue * factor * 0.001;
+    const double g = m_dValue * factor * 0.001 * ProjectionRatio(fr);
     solver->SetBeamLoadCipo(fr.number, lc, g, g, SolverAngle(fr.beta));
 }
 
@@ -121,7 +121,7 @@ double CWgvGleichlast::LoadedLength() const
     CWgvBeamFrame fr;
     if (!GetFrame(m_pBeam, fr))
         return 0.0;
-    return m_nGlobal && m_nProjection ? fr.L * std::cos(fr.beta) : fr.L;
+    return fr.L * ProjectionRatio(fr);
 }
 
 double CWgvGleichlast::GetFx()
@@ -212,7 +212,8 @@ void CWgvTrapezlast::SendToSolver(IStructuralSystem* solver, short lc, double fa
     CWgvBeamFrame fr;
     if (!solver || !GetFrame(m_pBeam, fr))
         return;
-    solver->SetBeamLoadCipo(fr.number, lc, m_dP1 * factor * 0.001, m_dP2 * factor * 0.001, SolverAngle(fr.beta));
+    const double f = factor * 0.001 * ProjectionRatio(fr);
+    solver->SetBeamLoadCipo(fr.number, lc, m_dP1 * f, m_dP2 * f, SolverAngle(fr.beta));
 }
 
 void CWgvTrapezlast::SplitOnto(CWgvBalken* oldBeam, CWgvBalken* beam1, CWgvBalken* beam2, CWgvLoadPicture* picture,
@@ -304,7 +305,8 @@ void CWgvDreiecklast::SendToSolver(IStructuralSystem* solver, short lc, double f
     CWgvBeamFrame fr;
     if (!solver || !GetFrame(m_pBeam, fr) || fr.L <= 0.0)
         return;
-    solver->SetBeamLoadTri(fr.number, lc, m_dValue * factor * 0.001, m_dA / fr.L, SolverAngle(fr.beta));
+    solver->SetBeamLoadTri(fr.number, lc, m_dValue * factor * 0.001 * ProjectionRatio(fr), m_dA / fr.L,
+                           SolverAngle(fr.beta));
 }
 
 void CWgvDreiecklast::SplitPeakAt(double a, CWgvBalken* oldBeam, CWgvBalken* beam1, CWgvBalken* beam2,
@@ -409,7 +411,8 @@ void CWgvDreiecklastXi::SendToSolver(IStructuralSystem* solver, short lc, double
     CWgvBeamFrame fr;
     if (!solver || !GetFrame(m_pBeam, fr))
         return;
-    solver->SetBeamLoadTri(fr.number, lc, m_dValue * factor * 0.001, m_dXi, SolverAngle(fr.beta));
+    solver->SetBeamLoadTri(fr.number, lc, m_dValue * factor * 0.001 * ProjectionRatio(fr), m_dXi,
+                           SolverAngle(fr.beta));
 }
 
 void CWgvDreiecklastXi::SplitOnto(CWgvBalken* oldBeam, CWgvBalken* beam1, CWgvBalken* beam2, CWgvLoadPicture* picture,

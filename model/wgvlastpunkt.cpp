@@ -256,10 +256,11 @@ void CWgvEinzellast::SplitAt(double a, CWgvBalken* oldBeam, CWgvBalken* beam1, C
     CWgvLast* part = nullptr;
     if (std::fabs(L1 - a) < kSplitTolerance) {
         // On the new node: a nodal load there, acting in the drawn direction.
+        // A beam moment turns clockwise, a nodal one counter-clockwise.
         CWgvVertex* node = has1 ? beam1->GetEndVertex() : (has2 ? beam2->GetStartVertex() : nullptr);
         if (!node)
             return;
-        auto* nodal = new CWgvKnotenlast(m_strLabel, DrawAngle(old.beta), m_dValue);
+        auto* nodal = new CWgvKnotenlast(m_strLabel, DrawAngle(old.beta), IsForce() ? m_dValue : -m_dValue);
         nodal->CopyStateFrom(*this);
         nodal->SetGlobal(1);
         made.AddTail(nodal);

@@ -445,12 +445,23 @@ int CWgvSystem::SplitBeam(CWgvBalken* beam, double xi)
     // The new node must be in the system before loads are put on it.
     AddBeamObject(beam1);
     AddBeamObject(beam2);
+    JoinPartsOf(beam, beam1);
+    JoinPartsOf(beam, beam2);
     CObList made;
     for (POSITION pos = m_loadPictures.GetHeadPosition(); pos;)
         beam->SplitLoadsOnto(beam1, beam2, m_loadPictures.GetNext(pos), made);
     TakeLoadsInUse(made);
     RemoveBeam(beam);
     return 1;
+}
+
+void CWgvSystem::JoinPartsOf(const CWgvBalken* old, CWgvBalken* beam)
+{
+    for (POSITION pos = m_parts.GetHeadPosition(); pos;) {
+        CBauteil* part = m_parts.GetNext(pos);
+        if (part->HoldsBeam(old))
+            part->AddBeam(beam);
+    }
 }
 
 // ---------------------------------------------------------------- removing

@@ -69,6 +69,8 @@ public:
     void AddLoadCase(CWgvLoadCase* loadCase);
     void AddPart(CBauteil* part);
     void RemovePart(CBauteil* part);
+    // A beam that replaces part of another joins every component it was in.
+    void JoinPartsOf(const CWgvBalken* old, CWgvBalken* beam);
     CBauteil* PickPart(double x, double y) const;
     CTypedPtrList<CObList, CBauteil*>& GetParts() { return m_parts; }
     void SetSolverProgId(const CString& progId) { m_strSolverProgId = progId; }

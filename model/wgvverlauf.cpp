@@ -7,7 +7,9 @@
 #include "model/wgvvertex.h"
 #include "qvbas/outputmodel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 IMPLEMENT_SERIAL(CWgvVerlauf, CWgvObject, VERSIONABLE_SCHEMA | 6)
@@ -87,6 +89,94 @@ double CWgvVerlauf::GetY(int index) const
 }
 
 void CWgvVerlauf::AddPoint(double x, double value) { m_points.AddTail(new CWgvResult(x, value)); }
+
+void CWgvVerlauf::InsertPoint(double x, double value)
+{
+    for (POSITION pos = m_points.GetHeadPosition(); pos;) {
+        POSITION at = pos;
+        if (m_points.GetNext(pos)->GetX() > x) {
+            m_points.InsertBefore(at, new CWgvResult(x, value));
+            return;
+        }
+    }
+    m_points.AddTail(new CWgvResult(x, value));
+}
+
+BOOL CWgvVerlauf::AddJump(double x, double change, double tolerance)
+{
+    POSITION last = nullptr;
+    for (POSITION pos = m_points.GetHeadPosition(); pos;) {
+        POSITION at = pos;
+        const CWgvResult* p = m_points.GetNext(pos);
+        if (std::fabs(p->GetX() - x) <= tolerance)
+            last = at;
+        else if (p->GetX() > x)
+            break;
+    }
+    if (!last)
+        return FALSE;
+    const CWgvResult* p = m_points.GetAt(last);
+    m_points.InsertAfter(last, new CWgvResult(p->GetX(), p->GetY() + change));
+    return TRUE;
+}
+
+void WgvAddZeroShearPoints(CWgvVerlauf& moment, CWgvVerlauf& shear)
+{
+    // The places of the moment curve, in order, each once.
+    std::vector<double> places;
+    for (int i = 0; i < moment.GetCount(); ++i) {
+        const double x = moment.GetX(i);
+        if (places.empty() || std::fabs(x - places.back()) >= kSamePlace)
+            places.push_back(x);
+    }
+    std::vector<std::pair<double, double>> found; // place, moment
+    for (size_t i = 0; i + 1 < places.size(); ++i) {
+        const double x0 = places[i], x1 = places[i + 1], h = x1 - x0;
+        if (!(h > 0.0))
+            continue;
+        // Right of the first place, left of the second.
+        const double M0 = moment.ValueAt(x0, FALSE), M1 = moment.ValueAt(x1, TRUE);
+        const double m0 = shear.ValueAt(x0, FALSE), m1 = shear.ValueAt(x1, TRUE);
+        // h dM/dx of the cubic over t in 0..1: a t² + b t + c.
+        const double a = 6.0 * (M0 - M1) + 3.0 * h * (m0 + m1);
+        const double b = 6.0 * (M1 - M0) - h * (4.0 * m0 + 2.0 * m1);
+        const double c = h * m0;
+        const double scale = std::fabs(a) + std::fabs(b) + std::fabs(c);
+        if (!(scale > 0.0) || !std::isfinite(scale))
+            continue;
+        std::vector<double> roots;
+        if (std::fabs(a) <= 1e-12 * scale) {
+            if (std::fabs(b) > 1e-12 * scale)
+                roots.push_back(-c / b);
+        } else {
+            const double d = b * b - 4.0 * a * c;
+            if (d >= 0.0) {
+                // The root without cancellation first, the other from the product.
+                const double q = -0.5 * (b + std::copysign(std::sqrt(d), b));
+                roots.push_back(q / a);
+                if (q != 0.0)
+                    roots.push_back(c / q);
+            }
+        }
+        std::sort(roots.begin(), roots.end());
+        for (double t : roots) {
+            if (!(t > 1e-9 && t < 1.0 - 1e-9))
+                continue;
+            const double t2 = t * t, t3 = t2 * t;
+            const double M = (2.0 * t3 - 3.0 * t2 + 1.0) * M0 + (t3 - 2.0 * t2 + t) * h * m0 +
+                             (-2.0 * t3 + 3.0 * t2) * M1 + (t3 - t2) * h * m1;
+            const double x = x0 + t * h;
+            if (found.empty() || std::fabs(x - found.back().first) >= kSamePlace)
+                found.emplace_back(x, M);
+        }
+    }
+    for (const auto& [x, M] : found) {
+        moment.InsertPoint(x, M);
+        moment.InsertPoint(x, M);
+        shear.InsertPoint(x, 0.0);
+        shear.InsertPoint(x, 0.0);
+    }
+}
 
 double CWgvVerlauf::Lookup(const CTypedPtrList<CObList, CWgvResult*>& points, double x, BOOL left)
 {

@@ -30,6 +30,13 @@ public:
     double GetX(int index) const;
     double GetY(int index) const;
     void AddPoint(double x, double value);
+    // Keeps the points in x order: after every point at or before x, so a
+    // second point at a place already held is its right value.
+    void InsertPoint(double x, double value);
+    // A jump at a place the curve holds (within tolerance): a point after
+    // the last one there, that value plus change. FALSE when no point is
+    // there.
+    BOOL AddJump(double x, double change, double tolerance);
     CWgvBalken* GetBeam() const { return m_pBeam; }
     void SetBeam(CWgvBalken* beam) { m_pBeam = beam; }
 
@@ -41,6 +48,14 @@ protected:
     CTypedPtrList<CObList, CWgvResult*> m_points;
     CWgvBalken* m_pBeam;
 };
+
+// Adds the places of zero shear between the places both curves hold, with
+// the moment there, to the moment and shear curves of one beam (each as a
+// pair of equal points, as the curves hold every place). Between two
+// neighbouring places the load across the beam is linear (every load
+// discontinuity is a place of its own), so the moment is the cubic through
+// its two end values with the shear as its slope.
+void WgvAddZeroShearPoints(CWgvVerlauf& moment, CWgvVerlauf& shear);
 
 // The deformed shape "u+w": displacement components sampled at 21 places.
 class CWgvVerlauf2 : public CWgvVerlauf {

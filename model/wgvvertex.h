@@ -40,6 +40,8 @@ public:
     // outside 1..6 sets nothing.
     void SetSupportValue(int i, double value);
 
+    // As the support exerts them on the frame: global x right, y up, the
+    // moment counter-clockwise positive (MN, MNm).
     void SetReactions(double h, double v, double m);
     double GetReaction(UINT id) const;
 

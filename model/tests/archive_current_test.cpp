@@ -204,3 +204,78 @@ TEST(ArchiveCurrent, EmptyListsStillCarryExtentsAndCounters)
     EXPECT_EQ(after, 0x5A5A);
     EXPECT_EQ(sys.NoOfBeams(), 0);
 }
+
+// A load met first in a placement (a split or an arch places the loads it
+// makes so) is read and joins the loads in use; stored again it stands in
+// that list, and the placement refers back to it.
+TEST(ArchiveCurrent, LoadFirstMetInAPlacementJoinsTheLoadsInUse)
+{
+    Bytes e;
+    unsigned n, picture;
+    e.w(1).neu("CWgvVertex", &n).base(1).w(0).i(1).f(0.0).f(0.0).f(0.0).i(0);
+    e.w(0).w(0).w(0);
+    e.w(1).neu("CWgvLoadPicture", &picture).base(0, "", "Lastbild 1").w(2);
+    unsigned load;
+    e.neu("C_SLoad2Beam").w(0).ref(n).neu("CWgvKnotenlast", &load).base(1, "", "K").load("K", 0.5, 0, 0, 1, 10.0);
+    e.f(9.0);
+    // Placed twice: the second placement refers back to it.
+    e.neu("C_SLoad2Beam").w(0).ref(n).ref(load);
+    e.w(0).w(0).w(0).f(0.0).f(0.0).f(0.0).f(0.0).i(0).i(1);
+
+    CWgvSystem* sys = nullptr;
+    archtest::LoadSystem(e.s, 3, sys);
+    ASSERT_NE(sys, nullptr);
+    ASSERT_EQ(sys->GetNodeLoads().GetCount(), 1);
+    CWgvLast* k = sys->GetNodeLoads().GetHead();
+    EXPECT_EQ(k->GetLabel(), CString("K"));
+    EXPECT_EQ(k->GetRefCount(), 1);
+    CWgvLoadPicture* p = sys->FindLoadPicture("Lastbild 1");
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->GetCount(), 2);
+    EXPECT_EQ(p->GetPlacement(0)->GetLoad(), k);
+    EXPECT_EQ(p->GetPlacement(1)->GetLoad(), k);
+
+    Bytes want;
+    unsigned wn, wl;
+    want.w(1).neu("CWgvVertex", &wn).base(1).w(0).i(1).f(0.0).f(0.0).f(0.0).i(0);
+    want.w(0).w(0);
+    want.w(1).neu("CWgvKnotenlast", &wl).base(1, "", "K").load("K", 0.5, 0, 0, 1, 10.0).f(9.0);
+    want.w(1).neu("CWgvLoadPicture").base(0, "", "Lastbild 1").w(2);
+    want.neu("C_SLoad2Beam").w(0).ref(wn).ref(wl);
+    want.neu("C_SLoad2Beam").w(0).ref(wn).ref(wl);
+    // Extents of a system without beams, as reading recomputes them.
+    want.w(0).w(0).w(0).f(100000.0).f(100000.0).f(-100000.0).f(-100000.0).i(0).i(1);
+    const std::string again = archtest::StoreSystem(*sys);
+    EXPECT_EQ(archtest::FirstDifference(again, want.s), want.s.size());
+    EXPECT_EQ(again.size(), want.s.size());
+    delete sys;
+}
+
+// A record read in place fills an empty system only: into one that holds a
+// frame it is refused, and the frame stays as it was.
+TEST(ArchiveCurrent, ReadingInPlaceNeedsAnEmptySystem)
+{
+    SmallSystem m;
+    const std::string bytes = archtest::StoreSystem(m.sys);
+    WgvSetDocumentVersion(3);
+    const int cause = archtest::LoadCause([&] { archtest::LoadWith(bytes, [&](CArchive& ar) { m.sys.Serialize(ar); }); });
+    EXPECT_EQ(cause, CArchiveException::generic);
+    EXPECT_EQ(m.sys.NoOfKnodes(), 3);
+    EXPECT_EQ(m.sys.NoOfBeams(), 2);
+    EXPECT_EQ(m.sys.GetBeamLoads().GetCount(), 13);
+    EXPECT_EQ(m.sys.GetLoadPictures().GetCount(), 1);
+    EXPECT_EQ(archtest::StoreSystem(m.sys), bytes);
+
+    // Through the structure document's road too.
+    CWgvSystem* held = &m.sys;
+    EXPECT_EQ(archtest::LoadCause([&] { archtest::LoadSystem(bytes, 3, held); }), CArchiveException::generic);
+    EXPECT_EQ(held, &m.sys);
+    EXPECT_EQ(m.sys.NoOfBeams(), 2);
+
+    // An empty one takes it.
+    CWgvSystem empty;
+    WgvSetDocumentVersion(3);
+    archtest::LoadWith(bytes, [&](CArchive& ar) { empty.Serialize(ar); });
+    EXPECT_EQ(empty.NoOfBeams(), 2);
+    EXPECT_EQ(archtest::StoreSystem(empty), bytes);
+}

@@ -1,6 +1,7 @@
 // Damaged and hostile archives: refused with the archive exception, nothing
 // half-built (leaks show under the address sanitizer build).
 #include "archive_small.h"
+#include "test_names.h"
 
 #include <gtest/gtest.h>
 
@@ -218,15 +219,24 @@ INSTANTIATE_TEST_SUITE_P(
                        return EmptyRest(e, 3).s;
                    },
                    CArchiveException::badIndex},
-        DamageCase{"a placement of a load nobody holds",
+        DamageCase{"a load first met in a placement of a record cut short after it",
                    [] {
                        unsigned n;
                        Bytes e = Start(1);
                        Node(e, 1, &n).w(0).w(0).w(0).w(1).neu("CWgvLoadPicture").base(0).w(1).neu("C_SLoad2Beam");
                        e.w(0).ref(n).neu("CWgvKnotenlast").base(0).load("K", 0, 0, 0, 1, 10).f(1);
+                       return e.w(0).w(0).s;
+                   },
+                   CArchiveException::endOfFile},
+        DamageCase{"a load first met in a placement that is no load",
+                   [] {
+                       unsigned n;
+                       Bytes e = Start(1);
+                       Node(e, 1, &n).w(0).w(0).w(0).w(1).neu("CWgvLoadPicture").base(0).w(1).neu("C_SLoad2Beam");
+                       e.w(0).ref(n).neu("CWgvLoadCase").base(0).w(0);
                        return EmptyRest(e, 3).s;
                    },
-                   CArchiveException::badIndex},
+                   CArchiveException::badClass},
         DamageCase{"a placement without a load",
                    [] {
                        unsigned n;
@@ -265,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return e.s;
                    },
                    CArchiveException::badIndex}),
-    [](const ::testing::TestParamInfo<DamageCase>& info) { return "Case" + std::to_string(info.index); });
+    testnames::ByField<&DamageCase::what>());
 
 TEST(ArchiveDamage, SystemSchemaNewerThanSixIsRefused)
 {

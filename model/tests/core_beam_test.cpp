@@ -1,4 +1,5 @@
 #include "core_fixture.h"
+#include "test_names.h"
 
 #include "model/wgvbalken.h"
 #include "model/wgvvertex.h"
@@ -35,7 +36,11 @@ INSTANTIATE_TEST_SUITE_P(Directions, BeamGeometry,
                                            GeometryCase{0, -3, 3, 3 * kPi / 2}, GeometryCase{-3, 0, 3, kPi},
                                            GeometryCase{3, -3, std::sqrt(18.0), 7 * kPi / 4},
                                            GeometryCase{-3, 3, std::sqrt(18.0), 3 * kPi / 4},
-                                           GeometryCase{0, 0, 0, 3 * kPi / 2}));
+                                           GeometryCase{0, 0, 0, 3 * kPi / 2}),
+                         [](const ::testing::TestParamInfo<GeometryCase>& info) {
+                             using testnames::Number;
+                             return "To" + Number(info.param.ex) + "And" + Number(info.param.ey);
+                         });
 
 TEST(Beam, DefaultsAndAttributes)
 {
@@ -110,7 +115,13 @@ INSTANTIATE_TEST_SUITE_P(Lines, BeamHit,
                                            HitCase{4, 0, 2, 0.25, false}, HitCase{4, 0, 4.15, 0, false},
                                            HitCase{0, 3, 0.15, 1.5, true}, HitCase{0, 3, 0.15, 3.1, false},
                                            HitCase{3, 3, 1.5, 1.6, true}, HitCase{3, 3, 1.0, 2.0, false},
-                                           HitCase{-4, 0, -2, 0.1, true}));
+                                           HitCase{-4, 0, -2, 0.1, true}),
+                         [](const ::testing::TestParamInfo<HitCase>& info) {
+                             using testnames::Number;
+                             const HitCase& c = info.param;
+                             return std::string(c.hit ? "Hit" : "Miss") + "BeamTo" + Number(c.ex) + "And" + Number(c.ey) +
+                                    "At" + Number(c.x) + "And" + Number(c.y);
+                         });
 
 TEST(Beam, PointAtAndLocalX)
 {

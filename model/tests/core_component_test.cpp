@@ -52,7 +52,7 @@ TEST_F(ComponentTest, HoldsEachNodeOnceAndItsBoundingBox)
     EXPECT_EQ(column->GetRefCount(), 1); // the component takes none
 }
 
-TEST_F(ComponentTest, CopySharesOneNewNodeAndKeepsTheThermalCoefficient)
+TEST_F(ComponentTest, CopySharesOneNewNodeAndKeepsTheThermalCoefficientAndHinges)
 {
     CBauteil* copy = part->Copy();
     ASSERT_EQ(copy->GetBeamCount(), 2);
@@ -65,7 +65,9 @@ TEST_F(ComponentTest, CopySharesOneNewNodeAndKeepsTheThermalCoefficient)
     EXPECT_EQ(c1->GetEndVertex()->GetNumber(), -1);
     EXPECT_EQ(c1->GetAlphaT(), 1.2e-5);
     EXPECT_EQ(c1->GetE(), 30000.0);
-    EXPECT_FALSE(c1->HasHingeA()); // hinges keep their defaults
+    EXPECT_TRUE(c1->HasHingeA()); // the hinges go with the copy
+    EXPECT_FALSE(c1->HasHingeB());
+    EXPECT_FALSE(c2->HasHingeA());
 
     copy->Translate(10.0, 0.0);
     EXPECT_EQ(c2->GetEndVertex()->GetX(), 14.0);

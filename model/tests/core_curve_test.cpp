@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 using namespace coretest;
 
 namespace {
@@ -37,7 +40,58 @@ INSTANTIATE_TEST_SUITE_P(Places, CurveLookup,
                                            LookupCase{2.0, 5.0, 7.0}, LookupCase{3.0, 8.0, 8.0},
                                            LookupCase{4.0, 9.0, 9.0},   // the end reads the last point
                                            LookupCase{5.0, 9.0, 9.0},   // beyond: still the last point
-                                           LookupCase{-1.0, 1.0, 1.0})); // before: the first point
+                                           LookupCase{-1.0, 1.0, 1.0}), // before: the first point
+                         [](const ::testing::TestParamInfo<LookupCase>& info) {
+                             const double x = info.param.x;
+                             return std::string(x < 0.0 ? "AtMinus" : "At") + std::to_string(static_cast<int>(std::fabs(x)));
+                         });
+
+// Places added later keep the order; a jump follows the points already at
+// its place; the moment of a parabola between two places is its peak.
+TEST(Curve, InsertedPlacesJumpsAndZeroShear)
+{
+    CWgvVerlauf curve;
+    curve.AddPoint(0.0, 1.0);
+    curve.AddPoint(2.0, 5.0);
+    curve.AddPoint(4.0, 9.0);
+    curve.InsertPoint(1.0, 3.5);
+    curve.InsertPoint(5.0, 0.0);
+    EXPECT_TRUE(curve.AddJump(2.0 + 1e-9, -2.0, 1e-6));
+    EXPECT_FALSE(curve.AddJump(3.0, 1.0, 1e-6));
+    ASSERT_EQ(curve.GetCount(), 6);
+    const double xs[] = {0.0, 1.0, 2.0, 2.0, 4.0, 5.0};
+    const double ys[] = {1.0, 3.5, 5.0, 3.0, 9.0, 0.0};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(curve.GetX(i), xs[i]) << i;
+        EXPECT_EQ(curve.GetY(i), ys[i]) << i;
+    }
+    EXPECT_EQ(curve.ValueAt(2.0, TRUE), 5.0);
+    EXPECT_EQ(curve.ValueAt(2.0, FALSE), 3.0);
+
+    // M = 0.045 - 0.005 (x - 3)², Q = -0.01 (x - 3), known at 0, 2 and 6 only.
+    CWgvVerlauf m, q;
+    for (double x : {0.0, 2.0, 6.0}) {
+        for (int side = 0; side < 2; ++side) {
+            m.AddPoint(x, 0.045 - 0.005 * (x - 3.0) * (x - 3.0));
+            q.AddPoint(x, -0.01 * (x - 3.0));
+        }
+    }
+    WgvAddZeroShearPoints(m, q);
+    ASSERT_EQ(m.GetCount(), 8);
+    ASSERT_EQ(q.GetCount(), 8);
+    EXPECT_NEAR(m.GetX(4), 3.0, 1e-12);
+    EXPECT_NEAR(m.GetY(4), 0.045, 1e-15);
+    EXPECT_EQ(m.GetX(5), m.GetX(4));
+    EXPECT_EQ(q.GetY(4), 0.0);
+    // A field whose shear keeps its sign gets no place.
+    CWgvVerlauf m2, q2;
+    m2.AddPoint(0.0, 0.0);
+    m2.AddPoint(1.0, 1.0);
+    q2.AddPoint(0.0, 1.0);
+    q2.AddPoint(1.0, 1.0);
+    WgvAddZeroShearPoints(m2, q2);
+    EXPECT_EQ(m2.GetCount(), 2);
+}
 
 TEST(Curve, ClampedEndMomentIsReadAtTheEnd)
 {
@@ -98,7 +152,10 @@ TEST_P(CurveFromSolver, ReadsTheCodeOfItsResultKind)
 INSTANTIATE_TEST_SUITE_P(Kinds, CurveFromSolver,
                          ::testing::Values(SolverCase{"M", 1, 1.0}, SolverCase{"Q", 2, 1.0},
                                            SolverCase{"N", 3, 1.0}, SolverCase{"u", 6, 1.0},
-                                           SolverCase{"w", 7, -1.0}));
+                                           SolverCase{"w", 7, -1.0}),
+                         [](const ::testing::TestParamInfo<SolverCase>& info) {
+                             return std::string("Kind") + info.param.name;
+                         });
 
 TEST(Curve, WrongResultTypeIsReportedAndReadsNothing)
 {
@@ -197,6 +254,10 @@ TEST_P(CurveLabels, LabelsAreTurnedNeverUpsideDown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, CurveLabels,
-                         ::testing::Values(LabelCase{4, 0, 900}, LabelCase{0, 4, 0}, LabelCase{-4, 0, -900}));
+                         ::testing::Values(LabelCase{4, 0, 900}, LabelCase{0, 4, 0}, LabelCase{-4, 0, -900}),
+                         [](const ::testing::TestParamInfo<LabelCase>& info) {
+                             const LabelCase& c = info.param;
+                             return std::string(c.ex > 0 ? "LeftToRight" : c.ex < 0 ? "RightToLeft" : "Upwards");
+                         });
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core_fixture.h"
+#include "test_names.h"
 
 #include "model/wgvdof.h"
 #include "model/wgvvertex.h"
@@ -35,7 +36,15 @@ TEST_P(SupportKind, SetKindSetsTheValuesAndDeriveKindFindsItAgain)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SupportKind,
                          ::testing::Values(KindCase{32813, 0, -1, 0}, KindCase{32814, -1, 0, 0},
-                                           KindCase{32815, -1, -1, 0}, KindCase{32816, -1, -1, -1}));
+                                           KindCase{32815, -1, -1, 0}, KindCase{32816, -1, -1, -1}),
+                         [](const ::testing::TestParamInfo<KindCase>& info) {
+                             switch (info.param.kind) {
+                             case 32813: return std::string("MovableHorizontally");
+                             case 32814: return std::string("MovableVertically");
+                             case 32815: return std::string("Pinned");
+                             default: return std::string("Clamped");
+                             }
+                         });
 
 TEST(Support, SpringKindAndSpringValues)
 {

@@ -1,4 +1,5 @@
 #include "core_fixture.h"
+#include "test_names.h"
 
 #include "model/bauteil.h"
 #include "model/wgvbalken.h"
@@ -138,7 +139,11 @@ TEST_P(StatePen, NodeDrawsInThePenOfItsStateAndRestoresThePrevious)
 INSTANTIATE_TEST_SUITE_P(States, StatePen,
                          ::testing::Values(PenCase{true, false, RGB(0, 0, 0)}, PenCase{false, false, RGB(192, 192, 192)},
                                            PenCase{true, true, RGB(0, 255, 0)},
-                                           PenCase{false, true, RGB(0, 255, 0)}));
+                                           PenCase{false, true, RGB(0, 255, 0)}),
+                         [](const ::testing::TestParamInfo<PenCase>& info) {
+                             return std::string(info.param.selected ? "Selected" : "") +
+                                    (info.param.active ? "Active" : "Inactive");
+                         });
 
 struct SerialCase {
     CRuntimeClass* rc;

@@ -1,151 +1,13 @@
 // The road of a calculation end to end: systems built in memory, calculated
 // by the real solver server through the component layer, and the curves and
 // reactions compared with hand results. Values are read in kN, kNm and mm.
-#include "core_fixture.h"
-#include "loads_fixture.h"
+#include "calc_fixture.h"
 
-#include "com/client.h"
-#include "model/charts.h"
-#include "model/loadcase.h"
-#include "model/loadpicture.h"
-#include "model/wgvbalken.h"
-#include "model/wgvcalc.h"
-#include "model/wgvdof.h"
-#include "model/wgvlastlinie.h"
-#include "model/wgvlastpunkt.h"
-#include "model/wgvsystem.h"
-#include "model/wgvverlauf.h"
-#include "model/wgvvertex.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
 #include <functional>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr const char* kSolver = "Quadrion.StructuralSystem";
-// Section of the test beams: A 100 cm², Iy 10000 cm⁴, E 210000 MN/m², so
-// EI = 21 MNm² and EA = 2100 MN.
-constexpr double kA = 100.0, kIy = 10000.0, kE = 210000.0, kEI = 21.0;
-// Loads act across a horizontal beam; "down" as the model draws it.
-constexpr double kAcross = kPi / 2.0;
-const char* const kBeamResults[] = {"M", "Q", "N", "u", "w", "u+w"};
-
-using coretest::MessageCapture;
-
-class CalcTest : public ::testing::Test {
-public:
-    static void SetUpTestSuite() { s_registered = ComRegisterServerLibrary(QUADRION_LIBRARY); }
-
-    void SetUp() override
-    {
-        ASSERT_EQ(s_registered, S_OK);
-        coretest::SetDocumentPens();
-        sys.SetSolverProgId(kSolver);
-    }
-
-    CWgvVertex* Node(double x, double y, int supportKind = 0)
-    {
-        auto* n = new CWgvVertex(x, y, 0.0, ++m_nodes);
-        m_free.push_back(n);
-        if (supportKind)
-            n->SetSupport(new CWgvDof(supportKind));
-        return n;
-    }
-    CWgvBalken* Beam(CWgvVertex* a, CWgvVertex* b)
-    {
-        auto* beam = new CWgvBalken(a, b, sys.GetBeamCounter() + 1);
-        beam->SetA(kA);
-        beam->SetIy(kIy);
-        beam->SetE(kE);
-        sys.AddBeamObject(beam);
-        std::erase(m_free, a);
-        std::erase(m_free, b);
-        return beam;
-    }
-    CWgvLoadPicture* Picture(const char* name)
-    {
-        auto* p = new CWgvLoadPicture(name);
-        sys.AddLoadPicture(p);
-        return p;
-    }
-    CWgvLoadCase* Case(const char* name, std::vector<std::pair<CWgvLoadPicture*, double>> entries)
-    {
-        auto* c = new CWgvLoadCase(name);
-        for (auto& [picture, factor] : entries)
-            c->AddLoadPicture(picture, factor);
-        sys.AddLoadCase(c);
-        return c;
-    }
-    CWgvLast* OnBeam(CWgvLoadPicture* p, CWgvBalken* beam, CWgvLast* load)
-    {
-        p->AddBeamLoad(beam, load);
-        sys.AddBeamLoad(load);
-        return load;
-    }
-    CWgvLast* OnNode(CWgvLoadPicture* p, CWgvVertex* node, CWgvLast* load)
-    {
-        p->AddNodeLoad(node, load);
-        sys.AddNodeLoad(load);
-        return load;
-    }
-
-    CWgvBeamChart* BeamChart(CWgvLoadCase* lc, const char* name)
-    {
-        return dynamic_cast<CWgvBeamChart*>(sys.GetChart(lc, name, TRUE));
-    }
-    CWgvVerlauf* Curve(CWgvLoadCase* lc, const char* name, CWgvBalken* beam)
-    {
-        CWgvBeamChart* chart = BeamChart(lc, name);
-        for (POSITION pos = chart->GetHeadPosition(); pos;) {
-            CWgvVerlauf* c = chart->GetNextCurve(pos);
-            if (chart->FindBeamOfCurve(c) == beam)
-                return c;
-        }
-        return nullptr;
-    }
-    // kN, kNm, mm at x metres from the beam's start; left of a jump unless asked.
-    double At(CWgvLoadCase* lc, const char* name, CWgvBalken* beam, double x, BOOL left = TRUE)
-    {
-        CWgvVerlauf* c = Curve(lc, name, beam);
-        EXPECT_NE(c, nullptr) << name;
-        return c ? c->ValueAt(x, left) * 1000.0 : NAN;
-    }
-    // kN or kNm.
-    double Reaction(CWgvLoadCase* lc, CWgvVertex* node, const char* component)
-    {
-        auto* chart = dynamic_cast<CWgvKnodeChart*>(sys.GetChart(lc, "A", FALSE));
-        return chart->GetReaction(node, component) * 1000.0;
-    }
-    // Entries in every chart of the load case.
-    int Entries(CWgvLoadCase* lc)
-    {
-        int n = 0;
-        for (const char* name : kBeamResults)
-            n += BeamChart(lc, name)->GetCount();
-        return n + dynamic_cast<CWgvKnodeChart*>(sys.GetChart(lc, "A", FALSE))->GetCount();
-    }
-    static std::vector<std::string>& Messages() { return MessageCapture::Texts(); }
-
-    void TearDown() override
-    {
-        for (CWgvVertex* n : m_free)
-            delete n;
-    }
-
-    static inline HRESULT s_registered = E_FAIL;
-    MessageCapture capture;
-    CWgvSystem sys;
-
-private:
-    int m_nodes = 0;
-    std::vector<CWgvVertex*> m_free; // nodes no beam took
-};
+using namespace calctest;
 
 // ------------------------------------------------------------ closed-form systems
 
@@ -166,19 +28,19 @@ TEST_F(CalcTest, SimplySupportedBeamUnderUniformLoad)
     EXPECT_FALSE(lc->NeedsCalculation());
 
     const double wMax = 5.0 * 0.010 * std::pow(6.0, 4) / (384.0 * kEI) * 1000.0;
-    EXPECT_NEAR(std::fabs(At(lc, "M", beam, 3.0)), 45.0, 1e-6);
+    EXPECT_NEAR(At(lc, "M", beam, 3.0), 45.0, 1e-6);
     EXPECT_NEAR(At(lc, "M", beam, 0.0), 0.0, 1e-6);
     EXPECT_NEAR(At(lc, "M", beam, 6.0, FALSE), 0.0, 1e-6);
-    EXPECT_NEAR(std::fabs(At(lc, "Q", beam, 0.0, FALSE)), 30.0, 1e-6);
+    EXPECT_NEAR(At(lc, "Q", beam, 0.0, FALSE), 30.0, 1e-6);
     EXPECT_NEAR(At(lc, "Q", beam, 0.0, FALSE), -At(lc, "Q", beam, 6.0, TRUE), 1e-6);
     EXPECT_NEAR(At(lc, "Q", beam, 3.0), 0.0, 1e-6);
     EXPECT_NEAR(At(lc, "N", beam, 3.0), 0.0, 1e-9);
-    EXPECT_NEAR(std::fabs(At(lc, "w", beam, 3.0)), wMax, 1e-6);
+    EXPECT_NEAR(At(lc, "w", beam, 3.0), -wMax, 1e-6);
     EXPECT_NEAR(At(lc, "w", beam, 0.0), 0.0, 1e-9);
     EXPECT_NEAR(At(lc, "u", beam, 3.0), 0.0, 1e-9);
 
-    // Both supports carry half the load, against it; no horizontal force.
-    EXPECT_NEAR(std::fabs(Reaction(lc, a, "V")), 30.0, 1e-6);
+    // Both supports carry half the load, upwards; no horizontal force.
+    EXPECT_NEAR(Reaction(lc, a, "V"), 30.0, 1e-6);
     EXPECT_NEAR(Reaction(lc, a, "V"), Reaction(lc, b, "V"), 1e-6);
     EXPECT_NEAR(Reaction(lc, a, "H"), 0.0, 1e-9);
     EXPECT_NEAR(Reaction(lc, a, "M"), 0.0, 1e-9);
@@ -193,7 +55,7 @@ TEST_F(CalcTest, SimplySupportedBeamUnderUniformLoad)
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape->GetCount(), 21);
     EXPECT_EQ(shape->GetCount2(), 21);
-    EXPECT_NEAR(std::fabs(shape->GetY2(10)) * 1000.0, wMax, 1e-6);
+    EXPECT_NEAR(shape->GetY2(10) * 1000.0, -wMax, 1e-6);
 }
 
 // Cantilever column, 4 m, clamped at the base, 10 kN across its tip: base
@@ -210,14 +72,16 @@ TEST_F(CalcTest, CantileverColumnFirstOrder)
 
     ASSERT_TRUE(sys.CalcLoadCase(lc));
     EXPECT_TRUE(Messages().empty());
-    EXPECT_NEAR(std::fabs(Reaction(lc, base, "M")), 40.0, 1e-6);
-    EXPECT_NEAR(std::fabs(Reaction(lc, base, "H")), 10.0, 1e-6);
+    // The base holds the column back (-x) and against turning over (counter-clockwise).
+    EXPECT_NEAR(Reaction(lc, base, "M"), 40.0, 1e-6);
+    EXPECT_NEAR(Reaction(lc, base, "H"), -10.0, 1e-6);
     EXPECT_NEAR(Reaction(lc, base, "V"), 0.0, 1e-9);
-    EXPECT_NEAR(std::fabs(At(lc, "M", column, 0.0)), 40.0, 1e-6);
-    EXPECT_NEAR(std::fabs(At(lc, "M", column, 2.0)), 20.0, 1e-6);
+    // Tension on the column's left: negative.
+    EXPECT_NEAR(At(lc, "M", column, 0.0), -40.0, 1e-6);
+    EXPECT_NEAR(At(lc, "M", column, 2.0), -20.0, 1e-6);
     EXPECT_NEAR(At(lc, "M", column, 4.0), 0.0, 1e-6);
-    EXPECT_NEAR(std::fabs(At(lc, "Q", column, 2.0)), 10.0, 1e-6);
-    EXPECT_NEAR(std::fabs(At(lc, "w", column, 4.0)), 0.010 * 64.0 / (3.0 * kEI) * 1000.0, 1e-6);
+    EXPECT_NEAR(At(lc, "Q", column, 2.0), 10.0, 1e-6);
+    EXPECT_NEAR(At(lc, "w", column, 4.0), -0.010 * 64.0 / (3.0 * kEI) * 1000.0, 1e-6);
     EXPECT_NEAR(At(lc, "N", column, 2.0), 0.0, 1e-9);
 }
 
@@ -243,21 +107,25 @@ TEST_F(CalcTest, PortalFrameUnderHorizontalLoad)
     EXPECT_TRUE(Messages().empty());
 
     // Equilibrium of the whole frame.
-    EXPECT_NEAR(std::fabs(Reaction(lc, footL, "H") + Reaction(lc, footR, "H")), 10.0, 1e-6);
+    EXPECT_NEAR(Reaction(lc, footL, "H") + Reaction(lc, footR, "H"), -10.0, 1e-6);
     EXPECT_NEAR(Reaction(lc, footL, "V") + Reaction(lc, footR, "V"), 0.0, 1e-6);
-    EXPECT_NEAR(std::fabs(Reaction(lc, footL, "V")), 10.0 * 4.0 / 6.0, 1e-6);
+    // The wind lifts the windward foot.
+    EXPECT_NEAR(Reaction(lc, footL, "V"), -10.0 * 4.0 / 6.0, 1e-6);
     EXPECT_NEAR(Reaction(lc, footL, "M"), 0.0, 1e-9);
     // Symmetric split and the corner moments.
-    EXPECT_NEAR(std::fabs(Reaction(lc, footL, "H")), 5.0, 0.005);
-    EXPECT_NEAR(std::fabs(At(lc, "M", left, 4.0)), 20.0, 0.02);
-    EXPECT_NEAR(std::fabs(At(lc, "M", right, 0.0)), 20.0, 0.02);
+    EXPECT_NEAR(Reaction(lc, footL, "H"), -5.0, 0.005);
+    // Tension inside the windward corner, outside the leeward one.
+    EXPECT_NEAR(At(lc, "M", left, 4.0), 20.0, 0.02);
+    EXPECT_NEAR(At(lc, "M", right, 0.0), -20.0, 0.02);
     EXPECT_NEAR(At(lc, "M", left, 0.0), 0.0, 1e-6);
     // The girder's moment runs through zero at midspan (up to the same
     // axial effect); the corners agree.
     EXPECT_NEAR(At(lc, "M", girder, 3.0), 0.0, 0.02);
-    EXPECT_NEAR(std::fabs(At(lc, "M", girder, 0.0)), std::fabs(At(lc, "M", left, 4.0)), 1e-6);
-    // The columns carry the vertical reactions as normal forces.
-    EXPECT_NEAR(std::fabs(At(lc, "N", left, 2.0)), 10.0 * 4.0 / 6.0, 1e-6);
+    EXPECT_NEAR(At(lc, "M", girder, 0.0), At(lc, "M", left, 4.0), 1e-6);
+    // The columns carry the vertical reactions as normal forces: the
+    // windward one in tension.
+    EXPECT_NEAR(At(lc, "N", left, 2.0), 10.0 * 4.0 / 6.0, 1e-6);
+    EXPECT_NEAR(At(lc, "N", right, 2.0), -10.0 * 4.0 / 6.0, 1e-6);
     EXPECT_EQ(BeamChart(lc, "M")->GetCount(), 3);
 }
 
@@ -283,19 +151,21 @@ TEST_F(CalcTest, LoadPicturesCombinedWithFactors)
         ASSERT_TRUE(sys.CalcLoadCase(lc));
     EXPECT_TRUE(Messages().empty());
 
-    EXPECT_NEAR(std::fabs(At(design, "M", beam, 3.0)), 105.75, 1e-6);
-    EXPECT_NEAR(std::fabs(Reaction(design, a, "V")), 55.5, 1e-6);
-    EXPECT_NEAR(std::fabs(Reaction(design, b, "V")), 55.5, 1e-6);
-    // The point load makes a jump of 30 kN in the shear at midspan.
-    EXPECT_NEAR(std::fabs(At(design, "Q", beam, 3.0, TRUE) - At(design, "Q", beam, 3.0, FALSE)), 30.0, 1e-6);
+    EXPECT_NEAR(At(design, "M", beam, 3.0), 105.75, 1e-6);
+    EXPECT_NEAR(Reaction(design, a, "V"), 55.5, 1e-6);
+    EXPECT_NEAR(Reaction(design, b, "V"), 55.5, 1e-6);
+    // The point load makes a jump of 30 kN in the shear at midspan: from
+    // 55.5 - 40.5 to its negative.
+    EXPECT_NEAR(At(design, "Q", beam, 3.0, TRUE), 15.0, 1e-6);
+    EXPECT_NEAR(At(design, "Q", beam, 3.0, FALSE), -15.0, 1e-6);
     for (double x : {0.0, 1.5, 3.0, 4.5}) {
         for (const char* name : {"M", "Q", "w"})
             EXPECT_NEAR(At(sum, name, beam, x), At(onlyG, name, beam, x) + At(onlyP, name, beam, x), 1e-6)
                 << name << " at " << x;
     }
     // Each load case keeps its own results.
-    EXPECT_NEAR(std::fabs(At(onlyP, "M", beam, 3.0)), 30.0, 1e-6);
-    EXPECT_NEAR(std::fabs(At(onlyG, "M", beam, 3.0)), 45.0, 1e-6);
+    EXPECT_NEAR(At(onlyP, "M", beam, 3.0), 30.0, 1e-6);
+    EXPECT_NEAR(At(onlyG, "M", beam, 3.0), 45.0, 1e-6);
 }
 
 // A load case without pictures still builds and calculates the frame; every
@@ -344,7 +214,7 @@ TEST_F(CalcTest, InactiveBeamsAndSupportsTakeNoPart)
     EXPECT_EQ(Curve(lc, "M", strut), nullptr);
     auto* reactions = dynamic_cast<CWgvKnodeChart*>(sys.GetChart(lc, "A", FALSE));
     EXPECT_EQ(reactions->GetCount(), 2);
-    EXPECT_NEAR(std::fabs(Reaction(lc, a, "V")), 30.0, 1e-6);
+    EXPECT_NEAR(Reaction(lc, a, "V"), 30.0, 1e-6);
     EXPECT_EQ(Reaction(lc, c, "M"), 0.0);
     (void)d;
 }
@@ -382,7 +252,7 @@ TEST_F(CalcTest, ResultsHoldUntilAnEditAndAreRecalculatedAfterIt)
     EXPECT_EQ(beam->GetSolverIndex(), 0);
     ASSERT_TRUE(sys.CalcLoadCase(lc));
     EXPECT_NEAR(At(lc, "w", beam, 3.0), w1, 1e-9);
-    EXPECT_NEAR(std::fabs(At(lc, "M", beam, 3.0)), 90.0, 1e-6);
+    EXPECT_NEAR(At(lc, "M", beam, 3.0), 90.0, 1e-6);
     EXPECT_EQ(BeamChart(lc, "M")->GetCount(), 1);
 
     // A moved support: the span is 4 m now.
@@ -390,7 +260,7 @@ TEST_F(CalcTest, ResultsHoldUntilAnEditAndAreRecalculatedAfterIt)
     sys.Update();
     sys.InvalidateResults();
     ASSERT_TRUE(sys.CalcLoadCase(lc));
-    EXPECT_NEAR(std::fabs(At(lc, "M", beam, 2.0)), 20.0 * 16.0 / 8.0, 1e-6);
+    EXPECT_NEAR(At(lc, "M", beam, 2.0), 20.0 * 16.0 / 8.0, 1e-6);
     EXPECT_TRUE(Messages().empty());
 }
 
@@ -529,7 +399,7 @@ TEST_F(CalcTest, FailedRecalculationLeavesNoOldResults)
     b->SetSupport(new CWgvDof(ID_SUPPORT_HMOVABLE));
     sys.InvalidateResults();
     EXPECT_TRUE(sys.CalcLoadCase(lc));
-    EXPECT_NEAR(std::fabs(At(lc, "M", beam, 3.0)), 45.0, 1e-6);
+    EXPECT_NEAR(At(lc, "M", beam, 3.0), 45.0, 1e-6);
     EXPECT_EQ(Messages().size(), 1u);
 }
 

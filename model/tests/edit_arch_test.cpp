@@ -1,6 +1,7 @@
-// Arch generators: the chain's geometry, the loads laid along it by their
-// position (point loads on one segment, trapezoids continuing), the outer
-// hinges kept, and refusals that leave the system as it was.
+// Arch generators: the chain's geometry, the loads laid on it by their
+// horizontal place with their resultant and global direction (point loads
+// on one segment, trapezoids continuing), the outer hinges kept, and
+// refusals that leave the system as it was.
 #include "core_fixture.h"
 
 #include "curves/wkxy.h"
@@ -152,7 +153,18 @@ TEST_F(ArchTest, PointedArchMeetsAtTheApex)
     EXPECT_EQ(sys.GetParts().GetHead()->GetBeamCount(), 6);
 }
 
-TEST_F(ArchTest, LoadsAreLaidAlongTheChainByTheirPosition)
+// Horizontal distance of a node from the old beam's start.
+double FromStart(const CWgvVertex* n, bool reversed) { return reversed ? 10.0 - n->GetX() : n->GetX(); }
+
+// The same direction in global axes (angles equal up to whole turns).
+void ExpectDirection(const CWgvLast* l, double angle)
+{
+    EXPECT_TRUE(l->IsGlobal());
+    EXPECT_NEAR(std::cos(l->GetAngle()), std::cos(angle), 1e-12);
+    EXPECT_NEAR(std::sin(l->GetAngle()), std::sin(angle), 1e-12);
+}
+
+TEST_F(ArchTest, LoadsKeepTheirPlaceResultantAndGlobalDirection)
 {
     struct Case {
         bool pointed;
@@ -160,52 +172,63 @@ TEST_F(ArchTest, LoadsAreLaidAlongTheChainByTheirPosition)
         int n;
     };
     for (Case c : {Case{false, false, 8}, Case{false, true, 8}, Case{true, false, 3}, Case{true, true, 4}}) {
-        SCOPED_TRACE(testing::Message() << c.pointed << c.reversed << c.n);
+        SCOPED_TRACE(testing::Message() << (c.pointed ? "pointed" : "round") << (c.reversed ? " reversed " : " ")
+                                        << c.n);
         sys.DeleteContents();
         Make(c.reversed);
         beam->SetHingeA(1);
         beam->SetHingeB(1);
-        // Positions from the old beam's start node.
+        // Positions from the old beam's start node; across it, which is
+        // downwards for the beam from left to right, upwards for the other.
         Place(new CWgvEinzellast("P", kPi / 2, 10.0, 2.6));
         Place(new CWgvEinzellastXi("Pxi", kPi / 2, 4.0, 0.7));
         Place(new CWgvTrapezlast("T", kPi / 2, 0.0, 6.0));
         Place(new CWgvGleichlast("q", kPi / 2, 2.0));
+        const double across = beam->GetAngle() + kPi / 2;
         const int N = c.pointed ? 2 * c.n : c.n;
         ASSERT_EQ(c.pointed ? sys.MakePointedArch(beam, 5.0, 5.0, c.n, FALSE)
                             : sys.MakeRoundArch(beam, 5.0, -3.75, c.n, TRUE, FALSE),
                   1);
         std::vector<CWgvBalken*> chain = Chain();
         ASSERT_EQ(static_cast<int>(chain.size()), N);
-        // From the old start: the chain order itself, or reversed.
         if (c.reversed)
             std::reverse(chain.begin(), chain.end());
-        double pointSum = 0.0;
+        double pointSum = 0.0, uniformFy = 0.0, trapezoidResultant = 0.0;
         int pointBeams = 0;
+        std::vector<double> pointPlaces;
         for (int i = 0; i < N; ++i) {
             CWgvBalken* b = chain[i];
             const double L = b->GetLength();
             EXPECT_EQ(b->HasHingeA(), i == 0);
             EXPECT_EQ(b->HasHingeB(), i == N - 1);
+            const double d0 = FromStart(b->GetStartVertex(), c.reversed);
+            const double d1 = FromStart(b->GetEndVertex(), c.reversed);
+            ASSERT_GT(d1, d0);
             int uniform = 0, trapezoids = 0;
             for (CWgvLast* l : LoadsOn(b)) {
                 EXPECT_TRUE(sys.GetBeamLoads().Find(l) != nullptr);
+                ExpectDirection(l, across);
                 if (auto* xi = dynamic_cast<CWgvEinzellastXi*>(l)) {
                     pointSum += xi->GetValue();
                     ++pointBeams;
-                    // 0.7 of the old beam from its start, along the chain.
-                    EXPECT_NEAR((i + xi->GetXi()) / N, 0.7, 1e-9);
+                    pointPlaces.push_back(d0 + xi->GetXi() * (d1 - d0));
                 } else if (auto* p = dynamic_cast<CWgvEinzellast*>(l)) {
                     pointSum += p->GetValue();
                     ++pointBeams;
-                    EXPECT_NEAR((i + p->GetA() / L) / N, 0.26, 1e-9);
+                    pointPlaces.push_back(d0 + p->GetA() / L * (d1 - d0));
                 } else if (auto* t = dynamic_cast<CWgvTrapezlast*>(l)) {
                     ++trapezoids;
-                    // Continues from segment to segment.
-                    EXPECT_NEAR(t->GetP1(), 6.0 * i / N, 1e-9);
-                    EXPECT_NEAR(t->GetP2(), 6.0 * (i + 1) / N, 1e-9);
+                    // Continues from segment to segment, by horizontal place.
+                    EXPECT_NEAR(t->GetP1(), 0.6 * d0, 1e-9);
+                    EXPECT_NEAR(t->GetP2(), 0.6 * d1, 1e-9);
+                    EXPECT_EQ(t->GetProjection(), 1);
+                    trapezoidResultant += (t->GetP1() + t->GetP2()) / 2.0 * (d1 - d0);
                 } else if (auto* q = dynamic_cast<CWgvGleichlast*>(l)) {
                     ++uniform;
                     EXPECT_EQ(q->GetValue(), 2.0);
+                    EXPECT_EQ(q->GetProjection(), 1);
+                    q->SetBeam(b);
+                    uniformFy += q->GetFy();
                 }
             }
             EXPECT_EQ(uniform, 1);
@@ -213,14 +236,22 @@ TEST_F(ArchTest, LoadsAreLaidAlongTheChainByTheirPosition)
         }
         EXPECT_DOUBLE_EQ(pointSum, 14.0);
         EXPECT_EQ(pointBeams, 2);
-        // The four loads given, one trapezoid per segment, two point loads;
-        // parts of the intermediate cuts are not kept.
-        EXPECT_EQ(sys.GetBeamLoads().GetCount(), 4 + N + 2);
+        std::sort(pointPlaces.begin(), pointPlaces.end());
+        ASSERT_EQ(pointPlaces.size(), 2u);
+        EXPECT_NEAR(pointPlaces[0], 2.6, 1e-9);
+        EXPECT_NEAR(pointPlaces[1], 7.0, 1e-9);
+        // 2 kN/m on 10 m of plan, 6 kN/m rising over 10 m: 20 and 30 kN.
+        EXPECT_NEAR(uniformFy, -20.0 * std::sin(across), 1e-9);
+        EXPECT_NEAR(trapezoidResultant, 30.0, 1e-9);
+        // The four loads given, one uniform load and one trapezoid per
+        // segment, two point loads; parts of the intermediate cuts are not
+        // kept.
+        EXPECT_EQ(sys.GetBeamLoads().GetCount(), 4 + 2 * N + 2);
         EXPECT_EQ(pic->GetCount(), 2 * N + 2);
     }
 }
 
-TEST_F(ArchTest, TrianglesAndPolygonsFollowTheLongerSegments)
+TEST_F(ArchTest, TrianglesAndPolygonsKeepTheirHorizontalPlaces)
 {
     for (bool reversed : {false, true}) {
         SCOPED_TRACE(reversed);
@@ -237,37 +268,73 @@ TEST_F(ArchTest, TrianglesAndPolygonsFollowTheLongerSegments)
         if (reversed)
             std::reverse(chain.begin(), chain.end());
         const int N = 4;
-        double relative = 0.0; // integral over the relative position
+        double resultant = 0.0; // over the horizontal projection
         int peaks = 0;
         std::vector<std::pair<double, double>> polyPoints;
         for (int i = 0; i < N; ++i) {
             const double l = chain[i]->GetLength();
+            const double d0 = FromStart(chain[i]->GetStartVertex(), reversed);
+            const double d1 = FromStart(chain[i]->GetEndVertex(), reversed);
             for (CWgvLast* ld : LoadsOn(chain[i])) {
                 if (auto* t = dynamic_cast<CWgvTrapezlast*>(ld)) {
-                    relative += (t->GetP1() + t->GetP2()) / 2.0 / N;
+                    resultant += (t->GetP1() + t->GetP2()) / 2.0 * (d1 - d0);
                 } else if (auto* d = dynamic_cast<CWgvDreiecklast*>(ld)) {
-                    relative += d->GetValue() / 2.0 / N;
+                    resultant += d->GetValue() / 2.0 * (d1 - d0);
                     ++peaks;
-                    // The peak stays at 3 m of 10 from the old start.
-                    EXPECT_NEAR((i + d->GetA() / l) / N, 0.3, 1e-9);
+                    // The peak stays 3 m from the old start.
+                    EXPECT_NEAR(d0 + d->GetA() / l * (d1 - d0), 3.0, 1e-9);
                 } else if (auto* poly = dynamic_cast<CWgvPolyLast*>(ld)) {
                     ASSERT_NE(poly->GetCurve(), nullptr);
                     for (WkXYPoint* pt = poly->GetCurve()->First(); pt; pt = pt->Next()) {
                         EXPECT_LE(pt->GetX(), l + 1e-9);
-                        polyPoints.push_back({(i + pt->GetX() / l) / N, pt->GetY()});
+                        polyPoints.push_back({d0 + pt->GetX() / l * (d1 - d0), pt->GetY()});
                     }
                 }
             }
         }
         EXPECT_EQ(peaks, 1);
-        EXPECT_NEAR(relative, 4.0 / 2.0, 1e-9);
-        // The given points are where they were, relative to the whole.
+        EXPECT_NEAR(resultant, 4.0 * 10.0 / 2.0, 1e-9);
+        // The given points are where they were.
         int found = 0;
         for (auto [x, y] : polyPoints)
-            if ((std::fabs(x - 0.1) < 1e-9 && y == 2.0) || (std::fabs(x - 0.6) < 1e-9 && y == 5.0))
+            if ((std::fabs(x - 1.0) < 1e-9 && y == 2.0) || (std::fabs(x - 6.0) < 1e-9 && y == 5.0))
                 ++found;
         EXPECT_EQ(found, 2);
     }
+}
+
+// A horseshoe (the centre above the chord) bulges beyond its ends: the loads
+// go by their share of the chain's length with the intensity scaled, so the
+// resultant stays.
+TEST_F(ArchTest, HorseshoeArchKeepsTheResultant)
+{
+    Make(false);
+    Place(new CWgvGleichlast("q", kPi / 2, 2.0));
+    Place(new CWgvEinzellast("P", kPi / 2, 10.0, 5.0));
+    // Centre (5, 2), R = sqrt(29): the upper arc is the major one.
+    ASSERT_EQ(sys.MakeRoundArch(beam, 5.0, 2.0, 8, TRUE, FALSE), 1);
+    std::vector<CWgvBalken*> chain = Chain();
+    ASSERT_EQ(chain.size(), 8u);
+    double fy = 0.0, points = 0.0;
+    for (CWgvBalken* b : chain) {
+        for (CWgvLast* l : LoadsOn(b)) {
+            ExpectDirection(l, kPi / 2);
+            if (auto* q = dynamic_cast<CWgvGleichlast*>(l)) {
+                EXPECT_EQ(q->GetProjection(), 0);
+                q->SetBeam(b);
+                fy += q->GetFy();
+            } else if (auto* p = dynamic_cast<CWgvEinzellast*>(l)) {
+                points += p->GetValue();
+            }
+        }
+    }
+    EXPECT_NEAR(fy, -20.0, 1e-9);
+    // The point load at the middle lands on the apex node.
+    POSITION pos = pic->GetHeadPosition();
+    const CWgvLast* nodal = nullptr;
+    while (CWgvLast* l = pic->GetNextNodeLoad(pos))
+        nodal = l;
+    EXPECT_EQ(points + (nodal ? static_cast<const CWgvKnotenlast*>(nodal)->GetValue() : 0.0), 10.0);
 }
 
 TEST_F(ArchTest, APointLoadOnACutBecomesANodalLoadThere)

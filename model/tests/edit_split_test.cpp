@@ -3,6 +3,7 @@
 // refused without a change.
 #include "core_fixture.h"
 
+#include "model/bauteil.h"
 #include "model/loadpicture.h"
 #include "model/wgvbalken.h"
 #include "model/wgvlastlinie.h"
@@ -94,6 +95,44 @@ TEST(EditSplit, ArchKeepsThePointLoadSum)
             points += k->GetValue();
     }
     EXPECT_DOUBLE_EQ(points, 10.0 + 9.0);
+}
+
+// The parts of a split or an arch join every component the old beam was
+// in, so moving the component moves the whole of it.
+TEST(EditSplit, NewBeamsJoinTheOldBeamsComponents)
+{
+    enum Edit { split, roundArch, pointedArch };
+    for (Edit edit : {split, roundArch, pointedArch}) {
+        SCOPED_TRACE(edit);
+        Loaded s;
+        auto* other = new CWgvVertex(8.0, 3.0, 0.0, 3);
+        auto* column = new CWgvBalken(s.b, other, 2);
+        s.sys.AddBeamObject(column);
+        auto* part = new CBauteil;
+        part->AddBeam(s.beam);
+        part->AddBeam(column);
+        s.sys.AddPart(part);
+        auto* alone = new CBauteil;
+        alone->AddBeam(column);
+        s.sys.AddPart(alone);
+        const int made = edit == split ? 2 : edit == roundArch ? 6 : 4;
+        ASSERT_EQ(edit == split      ? s.sys.SplitBeam(s.beam, 0.25)
+                  : edit == roundArch ? s.sys.MakeRoundArch(s.beam, 4.0, -3.0, 6, TRUE, FALSE)
+                                      : s.sys.MakePointedArch(s.beam, 4.0, 3.0, 2, FALSE),
+                  1);
+        ASSERT_EQ(s.sys.NoOfBeams(), made + 1);
+        EXPECT_EQ(part->GetBeamCount(), made + 1);
+        EXPECT_FALSE(part->HoldsBeam(s.beam));
+        for (POSITION pos = s.sys.GetBeamList().GetHeadPosition(); pos;)
+            EXPECT_TRUE(part->HoldsBeam(s.sys.GetBeamList().GetNext(pos)));
+        EXPECT_EQ(alone->GetBeamCount(), 1);
+        // Moved as one: every node of the frame goes along.
+        part->Translate(1.0, 0.0);
+        for (POSITION pos = s.sys.GetNodeList().GetHeadPosition(); pos;) {
+            const CWgvVertex* n = s.sys.GetNodeList().GetNext(pos);
+            EXPECT_GE(n->GetX(), 1.0 - 1e-9);
+        }
+    }
 }
 
 TEST(EditSplit, SplitsAtOrBeyondTheEndsChangeNothing)

@@ -1,6 +1,7 @@
 // The load base: labels, direction rules, serial classes, and that a load
 // that is not placed neither draws nor sends.
 #include "loads_fixture.h"
+#include "test_names.h"
 
 #include "model/charts.h"
 #include "model/lastfall.h"
@@ -91,7 +92,13 @@ INSTANTIATE_TEST_SUITE_P(Angles, LoadDirection,
                          testing::Values(DirectionCase{kPi / 6.0, kPi / 2.0, 0, kPi - kPi / 2.0},
                                          DirectionCase{kPi / 6.0, kPi / 2.0, 1, kPi - (kPi / 2.0 - kPi / 6.0)},
                                          DirectionCase{0.0, 0.0, 0, kPi},
-                                         DirectionCase{kPi / 2.0, kPi / 2.0, 1, kPi}));
+                                         DirectionCase{kPi / 2.0, kPi / 2.0, 1, kPi}),
+                         [](const testing::TestParamInfo<DirectionCase>& info) {
+                             using testnames::Degrees;
+                             const DirectionCase& c = info.param;
+                             return std::string(c.global ? "Global" : "Local") + "Angle" + Degrees(c.alpha) + "OnBeamAt" +
+                                    Degrees(c.beta);
+                         });
 
 namespace {
 

@@ -1,9 +1,12 @@
 // Uniform, trapezoidal and triangular beam loads: sending, drawing, dragging.
 #include "loads_fixture.h"
+#include "test_names.h"
 
 #include "model/wgvlastlinie.h"
 
 #include <gtest/gtest.h>
+
+#include <initializer_list>
 
 #include <algorithm>
 
@@ -71,7 +74,10 @@ TEST_P(UniformArrows, ReachFromTheBeam)
 // ordinate when the offset is not zero.
 INSTANTIATE_TEST_SUITE_P(Values, UniformArrows,
                          testing::Values(ArrowCase{10.0, 0.5, 3 + 9 + 11 * 3}, ArrowCase{5.0, 0.45, 3 + 9 + 11 * 3},
-                                         ArrowCase{0.5, 0.045, 3 + 9 + 11 * 3}, ArrowCase{0.0, 0.0, 3 + 9}));
+                                         ArrowCase{0.5, 0.045, 3 + 9 + 11 * 3}, ArrowCase{0.0, 0.0, 3 + 9}),
+                         [](const testing::TestParamInfo<ArrowCase>& info) {
+                             return "Value" + testnames::Number(info.param.value);
+                         });
 
 TEST(LineLoadDraw, OutlinesAreThePickRegions)
 {
@@ -142,10 +148,48 @@ TEST(LineLoadResultant, UniformLoadOnItsLengthOrProjection)
     EXPECT_NEAR(projected.GetFy(), -40.0, 1e-12);
     projected.SetProjection(0);
     EXPECT_NEAR(projected.GetFy(), -50.0, 1e-12);
-    // Sent per unit of beam length either way.
+    // Sent per unit of beam length: 10 kN/m on 4 m of plan are 8 kN/m on
+    // the 5 m of beam, 40 kN in all.
     CRecordingSolver solver;
     projected.SetProjection(1);
     projected.SendToSolver(&solver, 1, 1.0);
     ASSERT_EQ(solver.calls.size(), 1u);
-    EXPECT_NEAR(solver.calls[0].args[2], 0.01, 1e-15);
+    EXPECT_NEAR(solver.calls[0].args[2], 0.008, 1e-15);
+    EXPECT_NEAR(solver.calls[0].args[3], 0.008, 1e-15);
+    // A local load knows no projection: 50 kN across the rafter.
+    projected.SetGlobal(0);
+    EXPECT_NEAR(projected.GetFx(), 30.0, 1e-12);
+    EXPECT_NEAR(projected.GetFy(), -40.0, 1e-12);
+    projected.SendToSolver(&solver, 1, 1.0);
+    EXPECT_NEAR(solver.calls[1].args[2], 0.01, 1e-15);
+
+    // The same rafter drawn from the top down carries the same 40 kN.
+    TestBeam downwards(4.0, 3.0, 0.0, 0.0);
+    projected.SetGlobal(1);
+    projected.SetBeam(downwards.get());
+    EXPECT_NEAR(projected.GetFy(), -40.0, 1e-12);
+    projected.SendToSolver(&solver, 1, 1.0);
+    EXPECT_NEAR(solver.calls[2].args[2], 0.008, 1e-15);
+}
+
+// Every distributed kind given per projection sends its share of each metre
+// of beam.
+TEST(LineLoadResultant, EveryDistributedKindSendsPerProjection)
+{
+    TestBeam inclined(0.0, 0.0, 4.0, 3.0);
+    CWgvTrapezlast trapezoid("t", kPi / 2.0, 5.0, 10.0);
+    CWgvDreiecklast triangle("d", kPi / 2.0, 10.0, 2.5);
+    CWgvDreiecklastXi triangleXi("d", kPi / 2.0, 10.0, 0.5);
+    CRecordingSolver solver;
+    for (CWgvLast* load : std::initializer_list<CWgvLast*>{&trapezoid, &triangle, &triangleXi}) {
+        load->SetGlobal(1);
+        load->SetProjection(1);
+        load->SetBeam(inclined.get());
+        load->SendToSolver(&solver, 1, 2.0);
+    }
+    ASSERT_EQ(solver.calls.size(), 3u);
+    EXPECT_NEAR(solver.calls[0].args[2], 0.008, 1e-15);
+    EXPECT_NEAR(solver.calls[0].args[3], 0.016, 1e-15);
+    EXPECT_NEAR(solver.calls[1].args[2], 0.016, 1e-15);
+    EXPECT_NEAR(solver.calls[2].args[2], 0.016, 1e-15);
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_names.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -221,7 +223,14 @@ INSTANTIATE_TEST_SUITE_P(Rows, WgvUpdateCases,
                                            LinkCase{kKey, 1, 3, 1.0, FALSE, 0.0},    // no such curve
                                            LinkCase{kKey, 1, -1, 1.0, FALSE, 0.0},
                                            LinkCase{"other", 1, 1, 1.0, FALSE, 0.0}, // name differs
-                                           LinkCase{" - -1-4--1-", 1, 1, 1.0, FALSE, 0.0}));
+                                           LinkCase{" - -1-4--1-", 1, 1, 1.0, FALSE, 0.0}),
+                         [](const ::testing::TestParamInfo<LinkCase>& info) {
+                             using testnames::Number;
+                             const LinkCase& c = info.param;
+                             const std::string key = c.name;
+                             return std::string(key == kKey ? "" : key == "other" ? "OtherKey" : "ShorterKey") + "Row" +
+                                    Number(c.row) + "Column" + Number(c.column) + "Factor" + Number(c.factor);
+                         });
 
 TEST(WgvUpdate, OtherObjectsAndLinksWithoutTargetTakeNothing)
 {
