@@ -667,6 +667,10 @@ protected:
             return;
         QPainter p(this);
         p.drawImage(0, 0, *d->buffer);
+        // The square between two shown scroll bars.
+        if (d->scrollBar[0] && d->scrollBar[1] && d->scrollBar[0]->isVisible() && d->scrollBar[1]->isVisible())
+            p.fillRect(d->scrollBar[1]->x(), d->scrollBar[0]->y(), d->scrollBar[1]->width(), d->scrollBar[0]->height(),
+                       palette().window());
     }
     void postMouse(UINT msg, QMouseEvent* e)
     {
@@ -999,7 +1003,9 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
         w->setEnabled(!(style & WS_DISABLED));
     }
     if (d->kind.IsEmpty()) {
-        d->buffer = std::make_unique<QImage>(std::max(1, cs.cx), std::max(1, cs.cy), QImage::Format_RGB32);
+        AfxSyncScrollBars(this);
+        CSize c = AfxClientSize(d);
+        d->buffer = std::make_unique<QImage>(std::max(1, c.cx), std::max(1, c.cy), QImage::Format_RGB32);
         d->buffer->fill(Qt::white);
     }
     OnHandleCreated();
@@ -1010,7 +1016,10 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     }
     if (!m_hWnd)
         return FALSE;
-    SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(cs.cx), static_cast<WORD>(cs.cy)));
+    {
+        CSize c = AfxClientSize(d);
+        SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(c.cx), static_cast<WORD>(c.cy)));
+    }
     if (!m_hWnd)
         return FALSE;
     if (style & WS_VISIBLE) {
@@ -1492,8 +1501,35 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags)
     if (nFlags & SWP_HIDEWINDOW)
         ShowWindow(SW_HIDE);
     if (sized) {
-        if (d->buffer) {
-            auto img = std::make_unique<QImage>(std::max(1, r.Width()), std::max(1, r.Height()), QImage::Format_RGB32);
+        if (d->kind.IsEmpty())
+            AfxSyncScrollBars(this);
+        AfxClientAreaChanged(this);
+    }
+    if (m_pData && !(nFlags & SWP_NOREDRAW) && (sized || !(nFlags & SWP_NOMOVE)))
+        Invalidate(TRUE);
+    return TRUE;
+}
+
+void AfxClientAreaChanged(CWnd* w)
+{
+    WndData* d = w ? w->m_pData : nullptr;
+    if (!d)
+        return;
+    // WM_SIZE may show or hide a scroll bar, which changes the client area
+    // again: the outermost call repeats, a few times at most.
+    if (d->clientResizing) {
+        d->clientPending = true;
+        return;
+    }
+    d->clientResizing = true;
+    HWND h = w->m_hWnd;
+    for (int round = 0; round < 4; ++round) {
+        d->clientPending = false;
+        CSize c = AfxClientSize(d);
+        if (d->buffer && (d->buffer->width() != std::max(1, static_cast<int>(c.cx)) ||
+                          d->buffer->height() != std::max(1, static_cast<int>(c.cy)))) {
+            auto img = std::make_unique<QImage>(std::max(1, static_cast<int>(c.cx)), std::max(1, static_cast<int>(c.cy)),
+                                                QImage::Format_RGB32);
             img->fill(Qt::white);
             {
                 QPainter p(img.get());
@@ -1501,11 +1537,14 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags)
             }
             d->buffer = std::move(img);
         }
-        SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(r.Width()), static_cast<WORD>(r.Height())));
+        w->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(c.cx), static_cast<WORD>(c.cy)));
+        d = AfxWndData(h);
+        if (!d)
+            return;
+        if (!d->clientPending)
+            break;
     }
-    if (m_pData && !(nFlags & SWP_NOREDRAW) && (sized || !(nFlags & SWP_NOMOVE)))
-        Invalidate(TRUE);
-    return TRUE;
+    d->clientResizing = false;
 }
 
 void CWnd::GetClientRect(LPRECT lpRect) const
@@ -1516,7 +1555,8 @@ void CWnd::GetClientRect(LPRECT lpRect) const
         *lpRect = RECT{0, 0, 0, 0};
         return;
     }
-    *lpRect = RECT{0, 0, m_pData->rect.Width(), m_pData->rect.Height()};
+    CSize c = AfxClientSize(m_pData);
+    *lpRect = RECT{0, 0, c.cx, c.cy};
 }
 
 void CWnd::GetWindowRect(LPRECT lpRect) const
@@ -1602,7 +1642,8 @@ void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase)
     WndData* d = m_pData;
     if (!d)
         return;
-    CRect all(0, 0, d->rect.Width(), d->rect.Height());
+    CSize c = AfxClientSize(d);
+    CRect all(0, 0, c.cx, c.cy);
     CRect r = lpRect ? CRect(*lpRect) : all;
     r.IntersectRect(&r, &all);
     if (d->invalid)
@@ -1940,31 +1981,7 @@ BOOL CWnd::SetMenu(CMenu* pMenu)
     return TRUE;
 }
 
-int CWnd::GetScrollPos(int nBar) const { return (m_pData && nBar >= 0 && nBar < 2) ? m_pData->scrollPos[nBar] : 0; }
-int CWnd::SetScrollPos(int nBar, int nPos, BOOL)
-{
-    if (!m_pData || nBar < 0 || nBar > 1)
-        return 0;
-    int old = m_pData->scrollPos[nBar];
-    m_pData->scrollPos[nBar] = std::clamp(nPos, m_pData->scrollMin[nBar], std::max(m_pData->scrollMin[nBar], m_pData->scrollMax[nBar]));
-    return old;
-}
-void CWnd::SetScrollRange(int nBar, int nMin, int nMax, BOOL)
-{
-    if (!m_pData || nBar < 0 || nBar > 1)
-        return;
-    m_pData->scrollMin[nBar] = nMin;
-    m_pData->scrollMax[nBar] = nMax;
-}
-void CWnd::GetScrollRange(int nBar, LPINT lpMin, LPINT lpMax) const
-{
-    bool ok = m_pData && nBar >= 0 && nBar < 2;
-    if (lpMin)
-        *lpMin = ok ? m_pData->scrollMin[nBar] : 0;
-    if (lpMax)
-        *lpMax = ok ? m_pData->scrollMax[nBar] : 0;
-}
-void CWnd::ShowScrollBar(UINT, BOOL) {}
+// Scroll bar state: scrollbar.cpp.
 
 // ---- device contexts
 
@@ -1998,7 +2015,8 @@ CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd)
     }
     AttachImage(d->buffer.get());
     m_ps.hdc = m_hDC;
-    m_ps.rcPaint = d->invalid ? RECT(d->invalidRect) : RECT{0, 0, d->rect.Width(), d->rect.Height()};
+    CSize c = AfxClientSize(d);
+    m_ps.rcPaint = d->invalid ? RECT(d->invalidRect) : RECT{0, 0, c.cx, c.cy};
     m_ps.fErase = d->erase;
     bool erase = d->erase;
     d->invalid = false;
