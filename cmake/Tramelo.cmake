@@ -13,3 +13,16 @@ function(tramelo_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# tramelo_realdisplay_test(NAME SOURCES file... LIBS lib...)
+# GoogleTest executable whose tests run on a real X display (a private Xvfb
+# when none is set) with real input events; kept apart from the headless ones.
+function(tramelo_realdisplay_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} ui_realdisplay tramelo_testmain GTest::gtest)
+  gtest_discover_tests(${name}
+    NO_PRETTY_VALUES NO_PRETTY_TYPES
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 120 LABELS realdisplay
+    DISCOVERY_TIMEOUT 60)
+endfunction()
