@@ -590,6 +590,7 @@ BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
     ON_MESSAGE(WM_MDIGETACTIVE, OnMDIMessage)
     ON_COMMAND_RANGE(ID_WINDOW_NEW, ID_WINDOW_TILE_VERT, OnWindowCommand)
     ON_UPDATE_COMMAND_UI_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, OnUpdateWindowCommand)
+    ON_COMMAND_RANGE(AFX_IDM_FIRST_MDICHILD, AFX_IDM_FIRST_MDICHILD + 8, OnWindowListCommand)
 END_MESSAGE_MAP()
 
 CMDIFrameWnd::CMDIFrameWnd() = default;
@@ -612,6 +613,13 @@ LRESULT CMDIFrameWnd::OnMDIMessage(WPARAM, LPARAM lParam)
 void CMDIFrameWnd::OnWindowCommand(UINT nID)
 {
     CMDIChildWnd* active = MDIGetActive();
+    switch (nID) {
+    case ID_WINDOW_ARRANGE: MDIIconArrange(); return;
+    case ID_WINDOW_CASCADE: MDICascade(); return;
+    case ID_WINDOW_TILE_HORZ: MDITile(MDITILE_HORIZONTAL); return;
+    case ID_WINDOW_TILE_VERT: MDITile(MDITILE_VERTICAL); return;
+    default: break;
+    }
     if (nID == ID_WINDOW_NEW && active) {
         CDocument* doc = active->GetActiveDocument();
         CDocTemplate* t = doc ? doc->GetDocTemplate() : nullptr;
@@ -639,6 +647,7 @@ CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
 void CMDIFrameWnd::ChildCreated(CMDIChildWnd* pChild)
 {
     m_children.push_back(pChild);
+    AfxMdiDecorate(pChild);
 }
 
 void CMDIFrameWnd::ChildDestroyed(CMDIChildWnd* pChild)
@@ -652,52 +661,7 @@ void CMDIFrameWnd::ChildDestroyed(CMDIChildWnd* pChild)
     }
 }
 
-void CMDIFrameWnd::MDIActivate(CWnd* pWnd)
-{
-    auto* c = dynamic_cast<CMDIChildWnd*>(pWnd);
-    if (!c)
-        return;
-    CMDIChildWnd* old = MDIGetActive();
-    m_children.erase(std::remove(m_children.begin(), m_children.end(), c), m_children.end());
-    m_children.push_back(c);
-    if (old && old != c) {
-        if (CView* v = old->GetActiveView())
-            v->OnActivateView(FALSE, c->GetActiveView(), v);
-    }
-    if (c->m_hMenuShared && c->m_hMenuShared != m_hMenuBar) {
-        if (!m_menuDefault.m_hMenu && m_hMenuBar)
-            m_menuDefault.Attach(m_hMenuBar);
-        SetMenuBar(c->m_hMenuShared);
-    }
-    RecalcLayout();
-    if (CView* v = c->GetActiveView())
-        v->OnActivateView(TRUE, v, old ? old->GetActiveView() : nullptr);
-    OnUpdateFrameTitle(TRUE);
-}
-
-void CMDIFrameWnd::MDIMaximize(CWnd* pWnd)
-{
-    m_bMaximized = true;
-    if (pWnd)
-        pWnd->ModifyStyle(0, WS_MAXIMIZE);
-    RecalcLayout();
-}
-
-void CMDIFrameWnd::MDIRestore(CWnd* pWnd)
-{
-    m_bMaximized = false;
-    if (pWnd)
-        pWnd->ModifyStyle(WS_MAXIMIZE, 0);
-    RecalcLayout();
-}
-
-void CMDIFrameWnd::MDINext()
-{
-    if (m_children.size() > 1) {
-        CMDIChildWnd* first = m_children.front();
-        MDIActivate(first);
-    }
-}
+// Activation, maximising, arranging and the window list: mdi.cpp.
 
 CFrameWnd* CMDIFrameWnd::GetActiveFrame()
 {
@@ -718,31 +682,6 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
         if (c->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
             return TRUE;
     return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
-}
-
-void CMDIFrameWnd::RecalcLayout(BOOL bNotify)
-{
-    CFrameWnd::RecalcLayout(bNotify);
-    if (!m_wndMDIClient.m_hWnd)
-        return;
-    CRect area;
-    m_wndMDIClient.GetClientRect(&area);
-    int k = 0;
-    for (CMDIChildWnd* c : m_children) {
-        if (!c->m_hWnd)
-            continue;
-        if (m_bMaximized || (c->GetStyle() & WS_MAXIMIZE)) {
-            c->MoveWindow(&area);
-        } else {
-            CRect r;
-            c->GetWindowRect(&r);
-            if (r.Width() == 0 || r.Height() == 0) {
-                int off = 20 * (k % 8);
-                c->MoveWindow(off, off, std::max(100, area.Width() * 2 / 3), std::max(80, area.Height() * 2 / 3));
-            }
-        }
-        ++k;
-    }
 }
 
 void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
@@ -828,6 +767,7 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
 {
     CDocument* doc = GetActiveDocument();
     CWnd::SetWindowText(bAddToTitle && doc ? doc->GetTitle() : m_strTitle);
+    AfxMdiRepaintCaption(this);
     if (m_pMDIFrame && m_pMDIFrame->MDIGetActive() == this)
         m_pMDIFrame->OnUpdateFrameTitle(TRUE);
 }

@@ -1,11 +1,18 @@
-// Scroll bars of plain windows and scroll views, headless: the client area
-// they take, their ranges, and the messages a user's action on them posts.
+// The layer's window pieces, headless: scroll bars (the client area they
+// take, their ranges, the messages a user's action posts) and MDI children
+// (stacking, the window list, minimising, maximising, arranging).
 #include "uitest.h"
+#include "ui/app.h"
 #include "ui/docview.h"
 #include "ui/frame.h"
+#include "ui/resources.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QWidget>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -182,6 +189,155 @@ TEST(ScrollViewBars, BarsAppearOnlyWhileTheTotalExceedsTheClientAndScrollTheView
     EXPECT_EQ(view->GetDeviceScrollPosition(), CPoint(0, 0));
     frame->DestroyWindow();
     AfxResetMessageState();
+}
+
+} // namespace
+
+// ---- MDI children: stacking, the window list, minimising and maximising
+
+namespace {
+
+class PlainDoc : public CDocument {
+    DECLARE_DYNCREATE(PlainDoc)
+};
+IMPLEMENT_DYNCREATE(PlainDoc, CDocument)
+
+class PlainView : public CView {
+    DECLARE_DYNCREATE(PlainView)
+public:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(PlainView, CView)
+
+class MdiPiecesTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        static CResourceModule mod = [] {
+            CResourceModule m;
+            m.name = "mdi-pieces";
+            m.strings[300] = "Tramelo";
+            m.strings[301] = "\nSystem\nSystem\n\n\n\n";
+            auto window = rc::Popup("&Fenster", {rc::MenuItem("&Überlappend", ID_WINDOW_CASCADE),
+                                                 rc::MenuItem("&Nebeneinander", ID_WINDOW_TILE_VERT)});
+            m.menus[300] = rc::Popup("", {rc::Popup("&Datei", {rc::MenuItem("&Neu", ID_FILE_NEW)}), window});
+            m.menus[301] = rc::Popup("", {rc::Popup("&Datei", {rc::MenuItem("&Neu", ID_FILE_NEW)}), window});
+            return m;
+        }();
+        AfxRegisterResourceModule(&mod);
+        app = std::make_unique<CWinApp>("MdiPieces");
+        tmpl = new CMultiDocTemplate(301, RUNTIME_CLASS(PlainDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(PlainView));
+        app->AddDocTemplate(tmpl);
+        main = new CMDIFrameWnd;
+        ASSERT_TRUE(main->LoadFrame(300));
+        main->MoveWindow(0, 0, 600, 400);
+        main->ShowWindow(SW_SHOW);
+        app->m_pMainWnd = main;
+        for (int i = 0; i < 3; ++i)
+            ASSERT_NE(tmpl->OpenDocumentFile(nullptr), nullptr);
+        kids = main->MDIGetChildren();
+        ASSERT_EQ(kids.size(), 3u);
+    }
+    void TearDown() override
+    {
+        app->CloseAllDocuments(TRUE);
+        if (app->m_pMainWnd)
+            app->m_pMainWnd->DestroyWindow();
+        app.reset();
+        UiTest::TearDown();
+    }
+    CString title(CWnd* w)
+    {
+        CString t;
+        w->GetWindowText(t);
+        return t;
+    }
+    CRect placeOf(CWnd* w)
+    {
+        CRect r;
+        w->GetWindowRect(&r);
+        main->GetMDIClient()->ScreenToClient(&r);
+        return r;
+    }
+    std::unique_ptr<CWinApp> app;
+    CMultiDocTemplate* tmpl = nullptr;
+    CMDIFrameWnd* main = nullptr;
+    std::vector<CMDIChildWnd*> kids;
+};
+
+TEST_F(MdiPiecesTest, NextActivatesTheChildBehindAndSendsTheActiveOneToTheBack)
+{
+    EXPECT_EQ(main->MDIGetActive(), kids[2]);
+    main->MDINext();
+    EXPECT_EQ(main->MDIGetActive(), kids[1]);
+    EXPECT_EQ(main->MDIGetChildren().front(), kids[2]);
+    main->MDINext();
+    main->MDINext();
+    EXPECT_EQ(main->MDIGetActive(), kids[2]) << "three steps come round";
+}
+
+TEST_F(MdiPiecesTest, TheWindowMenuListsTheChildrenAndItsEntriesActivateThem)
+{
+    CMenu* popup = main->GetWindowMenuPopup(main->GetMenuBar());
+    ASSERT_NE(popup, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        main->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup->m_hMenu), 1);
+        ASSERT_EQ(popup->GetMenuItemCount(), 2u + 1u + 3u) << "listed once, however often it opens";
+    }
+    CString text;
+    popup->GetMenuString(3, text, MF_BYPOSITION);
+    EXPECT_EQ(text, "&1 System1");
+    popup->GetMenuString(5, text, MF_BYPOSITION);
+    EXPECT_EQ(text, "&3 System3");
+    EXPECT_TRUE(popup->GetMenuState(AFX_IDM_FIRST_MDICHILD + 2, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_FALSE(popup->GetMenuState(AFX_IDM_FIRST_MDICHILD, MF_BYCOMMAND) & MF_CHECKED);
+    main->SendMessage(WM_COMMAND, AFX_IDM_FIRST_MDICHILD);
+    EXPECT_EQ(main->MDIGetActive(), kids[0]);
+    EXPECT_EQ(title(main), "Tramelo - System1");
+}
+
+TEST_F(MdiPiecesTest, MinimisedChildrenLieInARowAtTheBottomOutsideTheArrangements)
+{
+    CRect area;
+    main->GetMDIClient()->GetClientRect(&area);
+    kids[0]->ShowWindow(SW_SHOW);
+    // The minimise box of the first child, pressed and released.
+    QWidget* cap = nullptr;
+    for (QWidget* w : main->GetMDIClient()->GetQWidget()->findChildren<QWidget*>("mdicaption"))
+        if (w->geometry() == QRect(AfxMdiFrameRect(placeOf(kids[0])).left, AfxMdiFrameRect(placeOf(kids[0])).top,
+                                   AfxMdiFrameRect(placeOf(kids[0])).Width(), AfxMdiFrameRect(placeOf(kids[0])).Height()))
+            cap = w;
+    ASSERT_NE(cap, nullptr);
+    // Close box at the right end, then maximise, then minimise.
+    QPoint minBox(cap->width() - AFX_MDI_BORDER - 2 - 3 * 18 + 8, AFX_MDI_BORDER + AFX_MDI_CAPTION / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(minBox), QPointF(cap->mapToGlobal(minBox)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(minBox), QPointF(cap->mapToGlobal(minBox)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(cap, &press);
+    QCoreApplication::sendEvent(cap, &release);
+    ASSERT_TRUE(kids[0]->IsIconic());
+    EXPECT_EQ(cap->geometry().bottom() + 1, area.bottom);
+    EXPECT_EQ(cap->geometry().left(), 0);
+    EXPECT_EQ(cap->height(), AFX_MDI_CAPTION + 2 * AFX_MDI_BORDER);
+
+    main->MDITile(MDITILE_HORIZONTAL);
+    CRect top = AfxMdiFrameRect(placeOf(kids[2]));
+    CRect below = AfxMdiFrameRect(placeOf(kids[1]));
+    EXPECT_EQ(top, CRect(0, 0, area.Width(), below.top));
+    EXPECT_EQ(below.bottom, area.bottom - (AFX_MDI_CAPTION + 2 * AFX_MDI_BORDER)) << "the icons keep their row";
+
+    main->MDIMaximize(kids[1]);
+    BOOL maximized = FALSE;
+    EXPECT_EQ(main->MDIGetActive(&maximized), kids[1]);
+    EXPECT_TRUE(maximized);
+    EXPECT_EQ(placeOf(kids[1]), area);
+    main->MDIRestore(kids[1]);
+    EXPECT_EQ(AfxMdiFrameRect(placeOf(kids[1])), below) << "back to its place";
+    main->SendMessage(WM_COMMAND, AFX_IDM_FIRST_MDICHILD);
+    EXPECT_FALSE(kids[0]->IsIconic()) << "chosen from the list, it comes back";
+    EXPECT_EQ(main->MDIGetActive(), kids[0]);
 }
 
 } // namespace

@@ -1,0 +1,269 @@
+// Window pieces on a real display, driven by real X input: scroll bars of a
+// scroll view, MDI children moved, sized, closed, cascaded and tiled.
+#include "realdisplay.h"
+
+#include "ui/app.h"
+#include "ui/docview.h"
+#include "ui/frame.h"
+#include "ui/resources.h"
+
+#include <QImage>
+
+#include <memory>
+
+namespace {
+
+CPoint screenOf(CWnd* w, CPoint p)
+{
+    w->ClientToScreen(&p);
+    return p;
+}
+
+CRect inParent(CWnd* w)
+{
+    CRect r;
+    w->GetWindowRect(&r);
+    w->GetParent()->ScreenToClient(&r);
+    return r;
+}
+
+QRgb shotPixel(const QImage& img, CPoint p) { return img.pixel(p.x, p.y) & 0xFFFFFF; }
+
+// ---- scroll bars
+
+class StripeView : public CScrollView {
+    DECLARE_DYNCREATE(StripeView)
+public:
+    int hscrolls = 0, vscrolls = 0;
+    void OnDraw(CDC* pDC) override
+    {
+        // Bands 100 pixels apart down the whole page.
+        for (int y = 0; y < 2000; y += 100) {
+            CRect band(0, y, 2000, y + 50);
+            pDC->FillSolidRect(&band, RGB(0, 0, 200));
+        }
+    }
+    void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override
+    {
+        ++hscrolls;
+        CScrollView::OnHScroll(code, pos, bar);
+    }
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override
+    {
+        ++vscrolls;
+        CScrollView::OnVScroll(code, pos, bar);
+    }
+};
+IMPLEMENT_DYNCREATE(StripeView, CScrollView)
+
+using ScrollBarRealTest = RealDisplayTest;
+
+TEST_F(ScrollBarRealTest, ArrowsPagesAndTheThumbScrollTheView)
+{
+    rd::Watchdog dog(60, "scroll bars");
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "Rollen", WS_OVERLAPPEDWINDOW, CRect(40, 40, 440, 340)));
+    CCreateContext ctx;
+    ctx.m_pNewViewClass = RUNTIME_CLASS(StripeView);
+    auto* view = static_cast<StripeView*>(frame->CreateView(&ctx));
+    ASSERT_NE(view, nullptr);
+    frame->RecalcLayout();
+    view->SetScrollSizes(MM_TEXT, CSize(2000, 2000), CSize(200, 200), CSize(10, 10));
+    frame->ShowWindow(SW_SHOW);
+    ASSERT_NE(rd::WaitForWindow("Rollen").id, 0u);
+    rd::Pump(200);
+    CRect c;
+    view->GetClientRect(&c);
+    ASSERT_EQ(c, CRect(0, 0, 400 - 17, 300 - 17));
+
+    // The lower arrow of the vertical bar: one line.
+    CPoint down = screenOf(view, CPoint(c.right + 8, c.bottom - 8));
+    ASSERT_TRUE(rd::Click(down.x, down.y));
+    ASSERT_TRUE(rd::PumpUntil([&] { return view->GetScrollPosition().y == 10; }));
+    // Below the thumb: one page.
+    CPoint below = screenOf(view, CPoint(c.right + 8, c.bottom - 40));
+    ASSERT_TRUE(rd::Click(below.x, below.y));
+    ASSERT_TRUE(rd::PumpUntil([&] { return view->GetScrollPosition().y == 210; }));
+    // The horizontal thumb dragged to the right end.
+    SCROLLINFO si;
+    view->GetScrollInfo(SB_HORZ, &si);
+    CPoint thumb = screenOf(view, CPoint(17 + 10, c.bottom + 8));
+    CPoint end = screenOf(view, CPoint(c.right + 40, c.bottom + 8));
+    ASSERT_TRUE(rd::Drag(thumb.x, thumb.y, end.x, end.y));
+    ASSERT_TRUE(rd::PumpUntil([&] { return view->GetScrollPosition().x == 2000 - c.Width(); }));
+    EXPECT_EQ(view->GetScrollPos(SB_HORZ), 2000 - c.Width());
+    EXPECT_GE(view->hscrolls, 2) << "thumb track and thumb position";
+
+    rd::Pump(200);
+    const std::string shot = rd::ShotPath("scroll-view");
+    ASSERT_TRUE(rd::SaveScreenshot(shot));
+    QImage img(QString::fromStdString(shot));
+    ASSERT_FALSE(img.isNull());
+    // Scrolled down by 210: the band at 200..250 now starts at -10, so rows 0..39 are blue, 40..89 white.
+    EXPECT_EQ(shotPixel(img, screenOf(view, CPoint(50, 20))), 0x0000C8u);
+    EXPECT_EQ(shotPixel(img, screenOf(view, CPoint(50, 60))), 0xFFFFFFu);
+    frame->DestroyWindow();
+    EXPECT_TRUE(rd::WaitForNoProgramWindow());
+}
+
+// ---- MDI
+
+class ColourDoc : public CDocument {
+    DECLARE_DYNCREATE(ColourDoc)
+};
+IMPLEMENT_DYNCREATE(ColourDoc, CDocument)
+
+class ColourView : public CView {
+    DECLARE_DYNCREATE(ColourView)
+public:
+    void OnDraw(CDC* pDC) override
+    {
+        CRect r;
+        GetClientRect(&r);
+        pDC->FillSolidRect(&r, RGB(255, 255, 210));
+        pDC->TextOut(4, 4, GetDocument()->GetTitle());
+    }
+};
+IMPLEMENT_DYNCREATE(ColourView, CView)
+
+class MdiRealTest : public RealDisplayTest {
+protected:
+    void SetUp() override
+    {
+        RealDisplayTest::SetUp();
+        static CResourceModule mod = [] {
+            CResourceModule m;
+            m.name = "mdi-real";
+            m.strings[128] = "Tramelo";
+            m.strings[129] = "\nSystem\nSystem\n\n\n\n";
+            auto window = rc::Popup("&Fenster", {rc::MenuItem("Ü&berlappend", ID_WINDOW_CASCADE),
+                                                 rc::MenuItem("&Nebeneinander", ID_WINDOW_TILE_VERT),
+                                                 rc::MenuItem("&Symbole anordnen", ID_WINDOW_ARRANGE)});
+            m.menus[128] = rc::Popup("", {rc::Popup("&Datei", {rc::MenuItem("&Neu", ID_FILE_NEW)}), window});
+            m.menus[129] = rc::Popup("", {rc::Popup("&Datei", {rc::MenuItem("&Neu", ID_FILE_NEW)}), window});
+            return m;
+        }();
+        AfxRegisterResourceModule(&mod);
+        app = std::make_unique<CWinApp>("MdiReal");
+        tmpl = new CMultiDocTemplate(129, RUNTIME_CLASS(ColourDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                     RUNTIME_CLASS(ColourView));
+        app->AddDocTemplate(tmpl);
+        main = new CMDIFrameWnd;
+        ASSERT_TRUE(main->LoadFrame(128));
+        main->MoveWindow(20, 40, 700, 500);
+        main->ShowWindow(SW_SHOW);
+        app->m_pMainWnd = main;
+        for (int i = 0; i < 3; ++i)
+            ASSERT_NE(tmpl->OpenDocumentFile(nullptr), nullptr);
+        ASSERT_NE(rd::WaitForWindow("Tramelo - System3").id, 0u);
+        rd::Pump(200);
+    }
+    void TearDown() override
+    {
+        app->CloseAllDocuments(TRUE);
+        if (app->m_pMainWnd)
+            app->m_pMainWnd->DestroyWindow();
+        app.reset();
+        RealDisplayTest::TearDown();
+    }
+    // A point of the active child's caption or frame, on the screen.
+    CPoint captionPoint(CMDIChildWnd* c, int dx)
+    {
+        CRect fr = AfxMdiFrameRect(inParent(c));
+        return screenOf(main->GetMDIClient(), CPoint(fr.left + dx, fr.top + AFX_MDI_BORDER + AFX_MDI_CAPTION / 2));
+    }
+    std::unique_ptr<CWinApp> app;
+    CMultiDocTemplate* tmpl = nullptr;
+    CMDIFrameWnd* main = nullptr;
+};
+
+TEST_F(MdiRealTest, ChildrenMoveAndSizeByTheirCaptionAndBorderAndCloseByTheirCloseBox)
+{
+    rd::Watchdog dog(90, "MDI children");
+    CMDIChildWnd* active = main->MDIGetActive();
+    ASSERT_NE(active, nullptr);
+    CRect before = inParent(active);
+    CPoint grab = captionPoint(active, 60);
+    ASSERT_TRUE(rd::Drag(grab.x, grab.y, grab.x + 70, grab.y + 30));
+    ASSERT_TRUE(rd::PumpUntil([&] { return inParent(active).TopLeft() == before.TopLeft() + CPoint(70, 30); }));
+    EXPECT_EQ(inParent(active).Size(), before.Size());
+
+    // The bottom-right corner of the frame.
+    CRect moved = inParent(active);
+    CPoint corner = screenOf(main->GetMDIClient(), CPoint(moved.right + AFX_MDI_BORDER - 2, moved.bottom + AFX_MDI_BORDER - 2));
+    ASSERT_TRUE(rd::Drag(corner.x, corner.y, corner.x - 50, corner.y + 20));
+    ASSERT_TRUE(rd::PumpUntil([&] { return inParent(active).Size() == moved.Size() + CSize(-50, 20); }));
+    EXPECT_EQ(inParent(active).TopLeft(), moved.TopLeft());
+    CRect view;
+    active->GetActiveView()->GetClientRect(&view);
+    EXPECT_EQ(view.Size(), moved.Size() + CSize(-50, 20)) << "the view follows its frame";
+
+    // A click into the caption of a child behind makes it the active one.
+    std::vector<CMDIChildWnd*> kids = main->MDIGetChildren();
+    ASSERT_EQ(kids.size(), 3u);
+    CMDIChildWnd* back = kids.front();
+    CPoint backCaption = captionPoint(back, 30);
+    ASSERT_TRUE(rd::Click(backCaption.x, backCaption.y));
+    ASSERT_TRUE(rd::PumpUntil([&] { return main->MDIGetActive() == back; }));
+
+    rd::Pump(200);
+    ASSERT_TRUE(rd::SaveScreenshot(rd::ShotPath("mdi-moved")));
+
+    // The close box at the caption's right end closes the child and its document.
+    CRect fr = AfxMdiFrameRect(inParent(back));
+    CPoint close = screenOf(main->GetMDIClient(), CPoint(fr.right - AFX_MDI_BORDER - 10, fr.top + AFX_MDI_BORDER + AFX_MDI_CAPTION / 2));
+    ASSERT_TRUE(rd::Click(close.x, close.y));
+    ASSERT_TRUE(rd::PumpUntil([&] { return main->MDIGetChildren().size() == 2; }));
+    EXPECT_EQ(app->GetOpenDocumentCount(), 2);
+}
+
+TEST_F(MdiRealTest, CascadeAndTileFromTheWindowMenu)
+{
+    rd::Watchdog dog(90, "MDI arrangements");
+    CRect area;
+    main->GetMDIClient()->GetClientRect(&area);
+    main->PostMessage(WM_COMMAND, ID_WINDOW_CASCADE);
+    rd::Pump(300);
+    std::vector<CMDIChildWnd*> kids = main->MDIGetChildren();
+    ASSERT_EQ(kids.size(), 3u);
+    const int step = AFX_MDI_CAPTION + AFX_MDI_BORDER;
+    for (int i = 0; i < 3; ++i) {
+        CRect fr = AfxMdiFrameRect(inParent(kids[static_cast<size_t>(i)]));
+        EXPECT_EQ(fr.TopLeft(), CPoint(i * step, i * step)) << i;
+        EXPECT_EQ(fr.Size(), CSize(area.Width() - 2 * step, area.Height() - 2 * step)) << i;
+    }
+    ASSERT_TRUE(rd::SaveScreenshot(rd::ShotPath("mdi-cascade")));
+    const QImage cascade(QString::fromStdString(rd::ShotPath("mdi-cascade")));
+    // The active child's caption lies on top, blue; the others' are grey.
+    QRgb activeCap = shotPixel(cascade, captionPoint(main->MDIGetActive(), 10));
+    EXPECT_GT(qBlue(activeCap), qRed(activeCap) + 40);
+    QRgb backCap = shotPixel(cascade, captionPoint(kids.front(), 10));
+    EXPECT_EQ(qBlue(backCap), qRed(backCap));
+
+    main->PostMessage(WM_COMMAND, ID_WINDOW_TILE_VERT);
+    rd::Pump(300);
+    kids = main->MDIGetChildren();
+    // Side by side, the active one on the left; together they fill the area.
+    CMDIChildWnd* active = main->MDIGetActive();
+    CRect first = AfxMdiFrameRect(inParent(active));
+    EXPECT_EQ(first.TopLeft(), CPoint(0, 0));
+    int width = 0;
+    for (CMDIChildWnd* c : kids) {
+        CRect fr = AfxMdiFrameRect(inParent(c));
+        EXPECT_EQ(fr.top, 0);
+        EXPECT_EQ(fr.Height(), area.Height());
+        width += fr.Width();
+    }
+    EXPECT_EQ(width, area.Width());
+    rd::Pump(200);
+    ASSERT_TRUE(rd::SaveScreenshot(rd::ShotPath("mdi-tile")));
+
+    // A real click in the middle third reaches that child's view.
+    CPoint mid = screenOf(main->GetMDIClient(), CPoint(area.Width() / 2, area.Height() / 2));
+    ASSERT_TRUE(rd::Click(mid.x, mid.y));
+    ASSERT_TRUE(rd::PumpUntil([&] { return main->MDIGetActive() != active; }));
+    CRect nowActive = AfxMdiFrameRect(inParent(main->MDIGetActive()));
+    EXPECT_TRUE(nowActive.PtInRect(CPoint(area.Width() / 2, area.Height() / 2)));
+}
+
+} // namespace
