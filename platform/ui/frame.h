@@ -330,6 +330,15 @@ public:
     void ShowRow();
     virtual void RecalcLayout();
     void OnSize(UINT nType, int cx, int cy) override;
+    void OnPaint() override;
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    // The column (vertical) or row bar under a client point, -1 for none.
+    int HitBar(CPoint pt, bool& vertical) const;
+    // The width of the bars between panes.
+    int GetSplitterWidth() const { return m_cxSplitter; }
 
 protected:
     struct Info {
@@ -343,6 +352,10 @@ protected:
     std::vector<Info> m_rows;
     std::vector<Info> m_cols;
     int m_cxSplitter = 4;
+    int m_nTracking = -1;
+    bool m_bTrackVertical = false;
+    int m_nTrackStart = 0;
+    int m_nTrackGrab = 0;
     DECLARE_MESSAGE_MAP()
 };
 

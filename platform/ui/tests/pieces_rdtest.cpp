@@ -267,3 +267,83 @@ TEST_F(MdiRealTest, CascadeAndTileFromTheWindowMenu)
 }
 
 } // namespace
+
+// ---- splitters
+
+namespace {
+
+class PaneView : public CView {
+    DECLARE_DYNCREATE(PaneView)
+public:
+    void OnDraw(CDC* pDC) override
+    {
+        static const COLORREF tints[] = {RGB(255, 230, 230), RGB(230, 255, 230), RGB(230, 230, 255)};
+        CRect r;
+        GetClientRect(&r);
+        pDC->FillSolidRect(&r, tints[(GetDlgCtrlID() + (GetParent()->GetDlgCtrlID() & 1)) % 3]);
+    }
+};
+IMPLEMENT_DYNCREATE(PaneView, CView)
+
+class SplitFrame : public CFrameWnd {
+public:
+    CSplitterWnd outer, inner;
+    BOOL OnCreateClient(LPCREATESTRUCT, CCreateContext* ctx) override
+    {
+        return outer.CreateStatic(this, 1, 2) &&
+               outer.CreateView(0, 0, RUNTIME_CLASS(PaneView), CSize(150, 100), ctx) &&
+               inner.CreateStatic(&outer, 2, 1, WS_CHILD | WS_VISIBLE, static_cast<UINT>(outer.IdFromRowCol(0, 1))) &&
+               inner.CreateView(0, 0, RUNTIME_CLASS(PaneView), CSize(100, 120), ctx) &&
+               inner.CreateView(1, 0, RUNTIME_CLASS(PaneView), CSize(100, 80), ctx);
+    }
+};
+
+using SplitterRealTest = RealDisplayTest;
+
+TEST_F(SplitterRealTest, TheMouseDragsTheBarsOfNestedSplitters)
+{
+    rd::Watchdog dog(60, "splitter");
+    auto* frame = new SplitFrame;
+    ASSERT_TRUE(frame->Create(nullptr, "Geteilt", WS_OVERLAPPEDWINDOW, CRect(60, 60, 560, 360)));
+    frame->RecalcLayout();
+    frame->ShowWindow(SW_SHOW);
+    ASSERT_NE(rd::WaitForWindow("Geteilt").id, 0u);
+    rd::Pump(200);
+    int cur = 0, mn = 0;
+    frame->outer.GetColumnInfo(0, cur, mn);
+    ASSERT_EQ(cur, 150);
+
+    CPoint bar = screenOf(&frame->outer, CPoint(151, 150));
+    ASSERT_TRUE(rd::Drag(bar.x, bar.y, bar.x + 80, bar.y + 10));
+    ASSERT_TRUE(rd::PumpUntil([&] {
+        frame->outer.GetColumnInfo(0, cur, mn);
+        return cur == 230;
+    }));
+    CRect inner;
+    frame->inner.GetClientRect(&inner);
+    EXPECT_EQ(inner.Width(), 500 - 230 - frame->outer.GetSplitterWidth());
+
+    CPoint row = screenOf(&frame->inner, CPoint(60, 121));
+    ASSERT_TRUE(rd::Drag(row.x, row.y, row.x - 20, row.y - 50));
+    ASSERT_TRUE(rd::PumpUntil([&] {
+        frame->inner.GetRowInfo(0, cur, mn);
+        return cur == 70;
+    }));
+    CRect lower;
+    frame->inner.GetPane(1, 0)->GetClientRect(&lower);
+    EXPECT_EQ(lower.Height(), 300 - 70 - frame->inner.GetSplitterWidth());
+
+    rd::Pump(200);
+    const std::string shot = rd::ShotPath("splitter");
+    ASSERT_TRUE(rd::SaveScreenshot(shot));
+    QImage img(QString::fromStdString(shot));
+    ASSERT_FALSE(img.isNull());
+    // The bars lie where they were dropped: the left pane's colour ends at 230.
+    CWnd* left = frame->outer.GetPane(0, 0);
+    EXPECT_EQ(shotPixel(img, screenOf(left, CPoint(229, 100))), shotPixel(img, screenOf(left, CPoint(10, 100))));
+    EXPECT_NE(shotPixel(img, screenOf(&frame->outer, CPoint(231, 100))), shotPixel(img, screenOf(left, CPoint(10, 100))));
+    frame->DestroyWindow();
+    EXPECT_TRUE(rd::WaitForNoProgramWindow());
+}
+
+} // namespace

@@ -341,3 +341,100 @@ TEST_F(MdiPiecesTest, MinimisedChildrenLieInARowAtTheBottomOutsideTheArrangement
 }
 
 } // namespace
+
+// ---- splitters
+
+namespace {
+
+class TintView : public CView {
+    DECLARE_DYNCREATE(TintView)
+public:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(TintView, CView)
+
+// A frame split into a left pane and a right splitter of two rows.
+class SplitFrame : public CFrameWnd {
+public:
+    CSplitterWnd outer, inner;
+    BOOL OnCreateClient(LPCREATESTRUCT, CCreateContext* ctx) override
+    {
+        if (!outer.CreateStatic(this, 1, 2))
+            return FALSE;
+        if (!outer.CreateView(0, 0, RUNTIME_CLASS(TintView), CSize(120, 100), ctx))
+            return FALSE;
+        if (!inner.CreateStatic(&outer, 2, 1, WS_CHILD | WS_VISIBLE, static_cast<UINT>(outer.IdFromRowCol(0, 1))))
+            return FALSE;
+        return inner.CreateView(0, 0, RUNTIME_CLASS(TintView), CSize(100, 80), ctx) &&
+               inner.CreateView(1, 0, RUNTIME_CLASS(TintView), CSize(100, 80), ctx);
+    }
+};
+
+void run()
+{
+    MSG m;
+    while (AfxGetQueueLength() > 0 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+}
+
+TEST(Splitter, BarsDraggedByTheMouseResizeNeighboursAndTheSizesAreKept)
+{
+    AfxSetHeadless(true);
+    AfxResetMessageState();
+    auto* frame = new SplitFrame;
+    ASSERT_TRUE(frame->Create(nullptr, "Geteilt", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 300)));
+    frame->RecalcLayout();
+    ASSERT_EQ(frame->outer.GetPane(0, 1), &frame->inner) << "a splitter is the other's pane";
+    int cur = 0, mn = 0;
+    frame->outer.GetColumnInfo(0, cur, mn);
+    EXPECT_EQ(cur, 120);
+    frame->inner.GetRowInfo(0, cur, mn);
+    EXPECT_EQ(cur, 80);
+    bool vertical = false;
+    EXPECT_EQ(frame->outer.HitBar(CPoint(121, 50), vertical), 0);
+    EXPECT_TRUE(vertical);
+    EXPECT_EQ(frame->outer.HitBar(CPoint(119, 50), vertical), -1);
+
+    // Taken one pixel into the bar, moved 60 to the right, let go.
+    AfxPostMouse(&frame->outer, WM_LBUTTONDOWN, 121, 50, MK_LBUTTON);
+    AfxPostMouse(&frame->outer, WM_MOUSEMOVE, 151, 50, MK_LBUTTON);
+    AfxPostMouse(&frame->outer, WM_MOUSEMOVE, 181, 60, MK_LBUTTON);
+    AfxPostMouse(&frame->outer, WM_LBUTTONUP, 181, 60, 0);
+    run();
+    frame->outer.GetColumnInfo(0, cur, mn);
+    EXPECT_EQ(cur, 180);
+    CRect r;
+    frame->inner.GetClientRect(&r);
+    EXPECT_EQ(r.Width(), 500 - 180 - frame->outer.GetSplitterWidth());
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+
+    // The inner row bar, upwards past the top: the upper row keeps its minimum.
+    frame->inner.SetRowInfo(0, 80, 30);
+    frame->inner.RecalcLayout();
+    AfxPostMouse(&frame->inner, WM_LBUTTONDOWN, 40, 82, MK_LBUTTON);
+    AfxPostMouse(&frame->inner, WM_MOUSEMOVE, 40, 5, MK_LBUTTON);
+    AfxPostMouse(&frame->inner, WM_LBUTTONUP, 40, 5, 0);
+    run();
+    frame->inner.GetRowInfo(0, cur, mn);
+    EXPECT_EQ(cur, 30);
+
+    // A larger frame keeps the dragged sizes; the last line takes the rest.
+    frame->MoveWindow(0, 0, 700, 400);
+    frame->outer.GetColumnInfo(0, cur, mn);
+    EXPECT_EQ(cur, 180);
+    frame->inner.GetRowInfo(0, cur, mn);
+    EXPECT_EQ(cur, 30);
+    frame->inner.GetRowInfo(1, cur, mn);
+    EXPECT_EQ(cur, 400 - 30 - frame->inner.GetSplitterWidth());
+    // And set from code.
+    frame->outer.SetColumnInfo(0, 250, 10);
+    frame->outer.RecalcLayout();
+    frame->outer.GetColumnInfo(0, cur, mn);
+    EXPECT_EQ(cur, 250);
+    frame->DestroyWindow();
+    AfxResetMessageState();
+}
+
+} // namespace
