@@ -418,6 +418,10 @@ BOOL TranslateMessage(const MSG* msg)
         ch = '+';
     else if (vk == VK_SUBTRACT || vk == VK_OEM_MINUS)
         ch = '-';
+    else if ((vk == VK_OEM_PERIOD || vk == VK_DECIMAL) && !shift)
+        ch = '.';
+    else if (vk == VK_OEM_COMMA && !shift)
+        ch = ',';
     if (!ch)
         return FALSE;
     g().queue.push_back(MSG{msg->hwnd, msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR,
@@ -700,6 +704,12 @@ protected:
     void mousePressEvent(QMouseEvent* e) override
     {
         activateChildFrame();
+        // The second press of a double click is the double click itself, as on the platform.
+        if (m_swallowPress == e->button()) {
+            m_swallowPress = Qt::NoButton;
+            return;
+        }
+        m_swallowPress = Qt::NoButton;
         if (e->button() == Qt::LeftButton) postMouse(WM_LBUTTONDOWN, e);
         else if (e->button() == Qt::RightButton) postMouse(WM_RBUTTONDOWN, e);
         else if (e->button() == Qt::MiddleButton) postMouse(WM_MBUTTONDOWN, e);
@@ -712,8 +722,24 @@ protected:
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
-        if (e->button() == Qt::LeftButton) postMouse(WM_LBUTTONDBLCLK, e);
-        else if (e->button() == Qt::RightButton) postMouse(WM_RBUTTONDBLCLK, e);
+        UINT down = e->button() == Qt::LeftButton ? WM_LBUTTONDOWN : e->button() == Qt::RightButton ? WM_RBUTTONDOWN : 0;
+        if (!down || AfxIsHeadless())
+            return;
+        // Qt reports the second press too: when it is still queued it becomes
+        // the double click; when it is yet to come, it is dropped.
+        auto& q = g().queue;
+        for (auto it = q.rbegin(); it != q.rend(); ++it) {
+            if (it->hwnd != m_h && !(GetCapture() && it->hwnd == GetCapture()))
+                continue;
+            if (it->message == down) {
+                it->message = down + 2; // WM_xBUTTONDBLCLK
+                return;
+            }
+            if (it->message != WM_MOUSEMOVE)
+                break;
+        }
+        m_swallowPress = e->button();
+        postMouse(down + 2, e);
     }
     void mouseMoveEvent(QMouseEvent* e) override { postMouse(WM_MOUSEMOVE, e); }
     void wheelEvent(QWheelEvent* e) override
@@ -770,6 +796,7 @@ protected:
 
 private:
     HWND m_h;
+    Qt::MouseButton m_swallowPress = Qt::NoButton;
 };
 
 // The top-level container: the frame's menu bar above the window, which
@@ -1563,8 +1590,8 @@ void CWnd::GetWindowRect(LPRECT lpRect) const
 {
     if (!lpRect)
         return;
-    CRect r;
-    GetClientRect(&r);
+    // The whole window, its scroll bars too.
+    CRect r(0, 0, m_pData ? m_pData->rect.Width() : 0, m_pData ? m_pData->rect.Height() : 0);
     ClientToScreen(&r);
     *lpRect = r;
 }

@@ -1,10 +1,12 @@
 // Window pieces on a real display, driven by real X input: scroll bars of a
-// scroll view, MDI children moved, sized, closed, cascaded and tiled.
+// scroll view, MDI children moved, sized, closed, cascaded and tiled,
+// nested splitters dragged, the value grid's current cell, block and editing.
 #include "realdisplay.h"
 
 #include "ui/app.h"
 #include "ui/docview.h"
 #include "ui/frame.h"
+#include "ui/grid.h"
 #include "ui/resources.h"
 
 #include <QImage>
@@ -344,6 +346,115 @@ TEST_F(SplitterRealTest, TheMouseDragsTheBarsOfNestedSplitters)
     EXPECT_NE(shotPixel(img, screenOf(&frame->outer, CPoint(231, 100))), shotPixel(img, screenOf(left, CPoint(10, 100))));
     frame->DestroyWindow();
     EXPECT_TRUE(rd::WaitForNoProgramWindow());
+}
+
+} // namespace
+
+// ---- the value grid
+
+namespace {
+
+class GridRealTest : public RealDisplayTest {
+protected:
+    void SetUp() override
+    {
+        RealDisplayTest::SetUp();
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "Werte", WS_OVERLAPPEDWINDOW, 80, 80, 420, 260, nullptr, nullptr));
+        ASSERT_TRUE(grid.Create(WS_VISIBLE, CRect(10, 10, 290, 200), &top, 77));
+        grid.SetCols(4);
+        grid.SetRows(31);
+        grid.SetFixedCols(1);
+        grid.SetColWidth(0, 600);
+        grid.SetColWidth(1, 1200);
+        grid.SetColWidth(2, 1200);
+        grid.SetColWidth(3, 1200);
+        grid.SetTextMatrix(0, 1, "x [m]");
+        grid.SetTextMatrix(0, 2, "q [kN/m]");
+        grid.SetTextMatrix(0, 3, "Text");
+        for (int r = 1; r < 31; ++r) {
+            grid.SetValue(r, 0, r);
+            grid.SetValue(r, 1, 0.25 * r, "%.3f");
+            grid.SetValue(r, 2, -1.5 * r, "%.2f");
+        }
+        grid.SetEditable(TRUE);
+        top.ShowWindow(SW_SHOW);
+        ASSERT_NE(rd::WaitForWindow("Werte").id, 0u);
+        rd::Pump(200);
+    }
+    void TearDown() override
+    {
+        top.DestroyWindow();
+        RealDisplayTest::TearDown();
+    }
+    CPoint cell(int row, int col) { return screenOf(&grid, grid.GetCellRect(row, col).CenterPoint()); }
+    CWnd top;
+    CValueGridCtrl grid;
+};
+
+TEST_F(GridRealTest, ClicksKeysAndTypingMoveTheCurrentCellAndEditNumbers)
+{
+    rd::Watchdog dog(90, "value grid");
+    CPoint p = cell(3, 2);
+    ASSERT_TRUE(rd::Click(p.x, p.y));
+    ASSERT_TRUE(rd::PumpUntil([&] { return grid.GetRow() == 3 && grid.GetCol() == 2; }));
+    ASSERT_TRUE(rd::PressKey("Down"));
+    ASSERT_TRUE(rd::PressKey("Left"));
+    ASSERT_TRUE(rd::PumpUntil([&] { return grid.GetRow() == 4 && grid.GetCol() == 1; }));
+
+    // Typing starts the editor with the first key; Return takes the number.
+    ASSERT_TRUE(rd::TypeText("2.5"));
+    ASSERT_TRUE(rd::PumpUntil([&] { return grid.IsEditing() && grid.GetEditText() == "2.5"; }));
+    rd::Pump(100);
+    ASSERT_TRUE(rd::SaveScreenshot(rd::ShotPath("grid-editing")));
+    ASSERT_TRUE(rd::PressKey("Return"));
+    ASSERT_TRUE(rd::PumpUntil([&] { return !grid.IsEditing(); }));
+    EXPECT_EQ(grid.GetTextMatrix(4, 1), "2.5");
+
+    // A double click edits a cell's own text; Escape leaves it as it was.
+    CPoint q = cell(5, 2);
+    ASSERT_TRUE(rd::Click(q.x, q.y));
+    ASSERT_TRUE(rd::PumpUntil([&] { return grid.GetRow() == 5 && grid.GetCol() == 2; }));
+    // (A move with --sync to where the mouse already is never ends: a pixel aside.)
+    ASSERT_TRUE(rd::DoubleClick(q.x + 2, q.y));
+    ASSERT_TRUE(rd::PumpUntil([&] { return grid.IsEditing(); }));
+    EXPECT_EQ(grid.GetEditText(), "-7.50");
+    ASSERT_TRUE(rd::TypeText("99"));
+    ASSERT_TRUE(rd::PressKey("Escape"));
+    ASSERT_TRUE(rd::PumpUntil([&] { return !grid.IsEditing(); }));
+    EXPECT_EQ(grid.GetTextMatrix(5, 2), "-7.50");
+
+    // Shift with the arrows makes a block; a drag makes another.
+    ASSERT_TRUE(rd::PressKey("shift+Down"));
+    ASSERT_TRUE(rd::PressKey("shift+Right"));
+    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    ASSERT_TRUE(rd::PumpUntil([&] {
+        grid.GetSelection(r1, c1, r2, c2);
+        return r2 == 6 && c2 == 3;
+    }));
+    EXPECT_EQ(CRect(c1, r1, c2, r2), CRect(2, 5, 3, 6));
+    CPoint a = cell(2, 1), b = cell(4, 2);
+    ASSERT_TRUE(rd::Drag(a.x, a.y, b.x, b.y));
+    ASSERT_TRUE(rd::PumpUntil([&] {
+        grid.GetSelection(r1, c1, r2, c2);
+        return CRect(c1, r1, c2, r2) == CRect(1, 2, 2, 4);
+    }));
+    rd::Pump(100);
+    ASSERT_TRUE(rd::SaveScreenshot(rd::ShotPath("grid-block")));
+
+    // The lower arrow of the grid's scroll bar scrolls one row; the header stays.
+    CRect client;
+    grid.GetClientRect(&client);
+    CPoint arrow = screenOf(&grid, CPoint(client.right + 8, client.bottom - 8));
+    ASSERT_TRUE(rd::Click(arrow.x, arrow.y));
+    ASSERT_TRUE(rd::PumpUntil([&] { return grid.GetTopRow() == 2; }));
+    rd::Pump(100);
+    const std::string shot = rd::ShotPath("grid-scrolled");
+    ASSERT_TRUE(rd::SaveScreenshot(shot));
+    QImage img(QString::fromStdString(shot));
+    ASSERT_FALSE(img.isNull());
+    // The current cell's frame is black, where row 4 now shows.
+    CRect cur = grid.GetCellRect(4, 2);
+    EXPECT_EQ(shotPixel(img, screenOf(&grid, CPoint(cur.left, cur.CenterPoint().y))), 0u);
 }
 
 } // namespace

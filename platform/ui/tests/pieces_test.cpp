@@ -1,10 +1,12 @@
 // The layer's window pieces, headless: scroll bars (the client area they
 // take, their ranges, the messages a user's action posts) and MDI children
-// (stacking, the window list, minimising, maximising, arranging).
+// (stacking, the window list, minimising, maximising, arranging), splitters
+// dragged by the mouse, and the value grid (current cell, block, editing).
 #include "uitest.h"
 #include "ui/app.h"
 #include "ui/docview.h"
 #include "ui/frame.h"
+#include "ui/grid.h"
 #include "ui/resources.h"
 
 #include <QCoreApplication>
@@ -12,6 +14,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -435,6 +438,209 @@ TEST(Splitter, BarsDraggedByTheMouseResizeNeighboursAndTheSizesAreKept)
     EXPECT_EQ(cur, 250);
     frame->DestroyWindow();
     AfxResetMessageState();
+}
+
+} // namespace
+
+// ---- the value grid
+
+namespace {
+
+class GridParent : public CWnd {
+public:
+    std::vector<NM_GRIDVIEW> notes;
+    std::vector<CString> texts;
+    bool refuse = false;
+    BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) override
+    {
+        auto* nm = reinterpret_cast<NM_GRIDVIEW*>(lParam);
+        notes.push_back(*nm);
+        texts.push_back(nm->pszText ? CString(nm->pszText) : CString());
+        *pResult = (nm->hdr.code == GVN_ENDLABELEDIT && refuse) ? 1 : 0;
+        return TRUE;
+    }
+    int count(UINT code) const
+    {
+        return static_cast<int>(std::count_if(notes.begin(), notes.end(), [&](const NM_GRIDVIEW& n) { return n.hdr.code == code; }));
+    }
+};
+
+class GridTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        ASSERT_TRUE(parent.CreateEx(0, nullptr, "Werte", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr));
+        ASSERT_TRUE(grid.Create(WS_VISIBLE, CRect(10, 10, 260, 150), &parent, 77));
+        grid.SetCols(4);
+        grid.SetRows(21);
+        grid.SetFixedCols(1);
+        for (int c = 0; c < 4; ++c)
+            grid.SetColWidth(c, 900); // 60 pixels
+        grid.SetTextMatrix(0, 1, "x [m]");
+        for (int r = 1; r < 21; ++r) {
+            grid.SetValue(r, 0, r);
+            grid.SetValue(r, 1, 0.5 * r, "%.2f");
+        }
+        grid.SetEditable(TRUE);
+        grid.SetColEditable(3, FALSE);
+        grid.SetFocus();
+    }
+    void TearDown() override
+    {
+        parent.DestroyWindow();
+        UiTest::TearDown();
+    }
+    void keys(std::initializer_list<UINT> vks)
+    {
+        for (UINT vk : vks) {
+            AfxPostKey(&grid, vk, true);
+            AfxPostKey(&grid, vk, false);
+        }
+        run();
+    }
+    CPoint centre(int row, int col)
+    {
+        CRect r = grid.GetCellRect(row, col);
+        return r.CenterPoint();
+    }
+    GridParent parent;
+    CValueGridCtrl grid;
+};
+
+TEST_F(GridTest, TheCurrentCellMovesByKeysWithinTheScrollingCellsAndStaysInView)
+{
+    EXPECT_EQ(grid.GetRow(), 1);
+    EXPECT_EQ(grid.GetCol(), 1) << "the first cell after the fixed ones";
+    EXPECT_TRUE(grid.GetStyle() & WS_VSCROLL) << "20 rows do not fit in 140 pixels";
+    keys({VK_LEFT, VK_UP});
+    EXPECT_EQ(grid.GetRow(), 1);
+    EXPECT_EQ(grid.GetCol(), 1) << "fixed cells are never current";
+    keys({VK_RIGHT, VK_DOWN, VK_DOWN});
+    EXPECT_EQ(grid.GetRow(), 3);
+    EXPECT_EQ(grid.GetCol(), 2);
+    EXPECT_EQ(parent.count(GVN_SELCHANGED), 3);
+    keys({VK_NEXT, VK_NEXT, VK_NEXT, VK_NEXT});
+    EXPECT_EQ(grid.GetRow(), 20);
+    CRect client, cell = grid.GetCellRect(20, 2);
+    grid.GetClientRect(&client);
+    EXPECT_GT(grid.GetTopRow(), 1);
+    EXPECT_LE(cell.bottom, client.bottom) << "scrolled so that the current row shows";
+    EXPECT_EQ(grid.GetScrollPos(SB_VERT), grid.GetTopRow() - 1);
+    AfxPostKey(&grid, VK_CONTROL, true);
+    keys({VK_HOME});
+    AfxPostKey(&grid, VK_CONTROL, false);
+    run();
+    EXPECT_EQ(grid.GetRow(), 1);
+    EXPECT_EQ(grid.GetCol(), 1);
+    EXPECT_EQ(grid.GetTopRow(), 1);
+}
+
+TEST_F(GridTest, ShiftKeysAndAMouseDragSelectABlock)
+{
+    AfxPostKey(&grid, VK_SHIFT, true);
+    keys({VK_RIGHT, VK_DOWN, VK_DOWN});
+    AfxPostKey(&grid, VK_SHIFT, false);
+    run();
+    int r1, c1, r2, c2;
+    grid.GetSelection(r1, c1, r2, c2);
+    EXPECT_EQ(CRect(c1, r1, c2, r2), CRect(1, 1, 2, 3));
+    EXPECT_TRUE(grid.IsCellSelected(2, 2));
+    EXPECT_FALSE(grid.IsCellSelected(4, 1));
+
+    CPoint from = centre(2, 2), to = centre(4, 3);
+    AfxPostMouse(&grid, WM_LBUTTONDOWN, from.x, from.y, MK_LBUTTON);
+    AfxPostMouse(&grid, WM_MOUSEMOVE, (from.x + to.x) / 2, (from.y + to.y) / 2, MK_LBUTTON);
+    AfxPostMouse(&grid, WM_MOUSEMOVE, to.x, to.y, MK_LBUTTON);
+    AfxPostMouse(&grid, WM_LBUTTONUP, to.x, to.y, 0);
+    run();
+    grid.GetSelection(r1, c1, r2, c2);
+    EXPECT_EQ(CRect(c1, r1, c2, r2), CRect(2, 2, 3, 4));
+    EXPECT_EQ(grid.GetRow(), 4);
+    EXPECT_EQ(grid.GetCol(), 3);
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    // A plain click collapses the block.
+    CPoint one = centre(5, 1);
+    AfxPostMouse(&grid, WM_LBUTTONDOWN, one.x, one.y, MK_LBUTTON);
+    AfxPostMouse(&grid, WM_LBUTTONUP, one.x, one.y, 0);
+    run();
+    grid.GetSelection(r1, c1, r2, c2);
+    EXPECT_EQ(CRect(c1, r1, c2, r2), CRect(1, 5, 1, 5));
+}
+
+TEST_F(GridTest, TypedNumbersAreTakenByReturnAndRefusedWhenTheyAreNoNumbers)
+{
+    keys({VK_DOWN});
+    keys({'1', '2', VK_OEM_PERIOD, '7', '5'});
+    ASSERT_TRUE(grid.IsEditing());
+    EXPECT_EQ(grid.GetEditText(), "12.75");
+    keys({VK_RETURN});
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.GetTextMatrix(2, 1), "12.75");
+    double v = 0;
+    ASSERT_TRUE(grid.GetValue(2, 1, v));
+    EXPECT_DOUBLE_EQ(v, 12.75);
+    ASSERT_EQ(parent.count(GVN_ENDLABELEDIT), 1);
+    EXPECT_EQ(parent.texts.back(), "12.75");
+
+    // F2 edits the text there; Escape drops the change.
+    keys({VK_F2});
+    ASSERT_TRUE(grid.IsEditing());
+    EXPECT_EQ(grid.GetEditText(), "12.75");
+    keys({VK_BACK, VK_ESCAPE});
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.GetTextMatrix(2, 1), "12.75");
+
+    // No number: a message, and the editor stays open with the text.
+    keys({VK_F2});
+    grid.SetEditText("zwölf");
+    AfxScript().MessageBox(IDOK);
+    keys({VK_RETURN});
+    EXPECT_TRUE(grid.IsEditing());
+    ASSERT_EQ(AfxScript().messageBoxTexts.size(), 1u);
+    EXPECT_NE(AfxScript().messageBoxTexts[0].Find("Zahl"), -1);
+    EXPECT_EQ(grid.GetTextMatrix(2, 1), "12.75");
+    // The parent may refuse a number too; Tab takes it and moves on.
+    grid.SetEditText("-3");
+    parent.refuse = true;
+    keys({VK_TAB});
+    EXPECT_TRUE(grid.IsEditing());
+    parent.refuse = false;
+    keys({VK_TAB});
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.GetTextMatrix(2, 1), "-3");
+    EXPECT_EQ(grid.GetCol(), 2);
+
+    // Not in a column that is not editable, nor in the fixed ones.
+    keys({VK_RIGHT});
+    EXPECT_EQ(grid.GetCol(), 3);
+    keys({'4'});
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.GetTextMatrix(2, 3), "");
+}
+
+TEST_F(GridTest, ScrollBarsScrollRowsAndColumnsAndTheCellsFollow)
+{
+    CRect before = grid.GetCellRect(5, 2);
+    grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    EXPECT_EQ(grid.GetTopRow(), 3);
+    EXPECT_EQ(grid.GetCellRect(5, 2).top, before.top - 2 * grid.GetRowHeight());
+    EXPECT_EQ(grid.GetCellRect(0, 2).top, 0) << "the header row stays";
+    int row = 0, col = 0;
+    ASSERT_TRUE(grid.HitTest(CPoint(70, grid.GetRowHeight() + 2), row, col));
+    EXPECT_EQ(row, 3);
+    EXPECT_EQ(col, 1);
+    grid.SetCols(8);
+    for (int c = 4; c < 8; ++c)
+        grid.SetColWidth(c, 900);
+    EXPECT_TRUE(grid.GetStyle() & WS_HSCROLL);
+    grid.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 100), 0);
+    EXPECT_EQ(grid.GetScrollX(), 100);
+    EXPECT_EQ(grid.GetCellRect(3, 1).left, 60 - 100);
+    EXPECT_EQ(grid.GetCellRect(3, 0).left, 0) << "the fixed column stays";
+    grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    EXPECT_EQ(grid.GetTopRow() - 1, grid.GetScrollLimit(SB_VERT));
 }
 
 } // namespace
