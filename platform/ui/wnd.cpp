@@ -586,6 +586,8 @@ static void killWindowTimers(HWND h)
 
 // ---- the Qt widget of plain windows
 
+UINT AfxVkFromNativeKey(quint32 keycode); // xkeys.cpp
+
 namespace {
 
 UINT vkFromQt(int key, Qt::KeyboardModifiers mods)
@@ -758,7 +760,10 @@ protected:
     }
     void keyEvent(UINT msg, QKeyEvent* e)
     {
-        UINT vk = vkFromQt(e->key(), e->modifiers());
+        // The key's place first (layout and Shift do not change its code), then what Qt read.
+        UINT vk = AfxVkFromNativeKey(e->nativeScanCode());
+        if (!vk)
+            vk = vkFromQt(e->key(), e->modifiers());
         if (!vk || AfxIsHeadless())
             return;
         HWND target = GetFocus() ? GetFocus() : m_h;
