@@ -4,6 +4,7 @@
 #include "realdisplay.h"
 
 #include "ui/app.h"
+#include "ui/ctrlbar.h"
 #include "ui/docview.h"
 #include "ui/frame.h"
 #include "ui/grid.h"
@@ -455,6 +456,58 @@ TEST_F(GridRealTest, ClicksKeysAndTypingMoveTheCurrentCellAndEditNumbers)
     // The current cell's frame is black, where row 4 now shows.
     CRect cur = grid.GetCellRect(4, 2);
     EXPECT_EQ(shotPixel(img, screenOf(&grid, CPoint(cur.left, cur.CenterPoint().y))), 0u);
+}
+
+} // namespace
+
+// ---- docked bars
+
+namespace {
+
+class TreeFrame : public CFrameWnd {
+public:
+    CViewBar tree;
+    CDialogBar tools;
+    BOOL OnCreateClient(LPCREATESTRUCT, CCreateContext* ctx) override
+    {
+        DialogTemplate t;
+        t.rc = CRect(0, 0, 200, 20);
+        t.items = {rc::PushButton("&Rechnen", 1201, 4, 3, 50, 14), rc::EditText(1202, 60, 3, 60, 14)};
+        return CreateView(ctx) && tools.CreateIndirect(this, t, CBRS_TOP, 511) &&
+               tree.Create("Struktur", this, CSize(150, 100), 510) && tree.CreateView(RUNTIME_CLASS(PaneView), ctx);
+    }
+};
+
+using ControlBarRealTest = RealDisplayTest;
+
+TEST_F(ControlBarRealTest, TheMouseSizesADockedBarAndItsCloseBoxHidesIt)
+{
+    rd::Watchdog dog(60, "control bars");
+    auto* frame = new TreeFrame;
+    CCreateContext ctx;
+    ctx.m_pNewViewClass = RUNTIME_CLASS(PaneView);
+    ASSERT_TRUE(frame->Create(nullptr, "Balken", WS_OVERLAPPEDWINDOW, CRect(50, 50, 550, 350), nullptr, 0, 0, &ctx));
+    frame->RecalcLayout();
+    frame->ShowWindow(SW_SHOW);
+    ASSERT_NE(rd::WaitForWindow("Balken").id, 0u);
+    rd::Pump(200);
+    CRect edge = frame->tree.GetEdgeRect();
+    CPoint grab = screenOf(&frame->tree, CPoint(edge.left + 2, edge.CenterPoint().y));
+    ASSERT_TRUE(rd::Drag(grab.x, grab.y, grab.x + 60, grab.y));
+    ASSERT_TRUE(rd::PumpUntil([&] { return frame->tree.GetBarSize().cx == 210; }));
+    CRect view;
+    frame->tree.GetContent()->GetClientRect(&view);
+    EXPECT_EQ(view.Width(), 210 - CViewBar::kEdge);
+    rd::Pump(200);
+    ASSERT_TRUE(rd::SaveScreenshot(rd::ShotPath("control-bars")));
+    CPoint box = screenOf(&frame->tree, frame->tree.GetCloseBoxRect().CenterPoint());
+    ASSERT_TRUE(rd::Click(box.x, box.y));
+    ASSERT_TRUE(rd::PumpUntil([&] { return !frame->tree.IsVisible(); }));
+    CRect pane;
+    frame->GetDlgItem(AFX_IDW_PANE_FIRST)->GetClientRect(&pane);
+    EXPECT_EQ(pane.Width(), 500);
+    frame->DestroyWindow();
+    EXPECT_TRUE(rd::WaitForNoProgramWindow());
 }
 
 } // namespace

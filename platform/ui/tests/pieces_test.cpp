@@ -4,10 +4,13 @@
 // dragged by the mouse, and the value grid (current cell, block, editing).
 #include "uitest.h"
 #include "ui/app.h"
+#include "ui/controls.h"
+#include "ui/ctrlbar.h"
 #include "ui/docview.h"
 #include "ui/frame.h"
 #include "ui/grid.h"
 #include "ui/resources.h"
+#include "ui/wndimpl.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -641,6 +644,130 @@ TEST_F(GridTest, ScrollBarsScrollRowsAndColumnsAndTheCellsFollow)
     EXPECT_EQ(grid.GetCellRect(3, 0).left, 0) << "the fixed column stays";
     grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
     EXPECT_EQ(grid.GetTopRow() - 1, grid.GetScrollLimit(SB_VERT));
+}
+
+} // namespace
+
+// ---- docked bars: a view in a sizing bar, a dialog bar
+
+namespace {
+
+class BarView : public CView {
+    DECLARE_DYNCREATE(BarView)
+public:
+    WPARAM gotW = 0;
+    LPARAM gotL = 0;
+    void OnDraw(CDC*) override {}
+    LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override
+    {
+        if (m == WM_USER + 2) {
+            gotW = w;
+            gotL = l;
+            return 42;
+        }
+        return CView::WindowProc(m, w, l);
+    }
+};
+IMPLEMENT_DYNCREATE(BarView, CView)
+
+constexpr UINT kBarButton = 1201, kBarEdit = 1202, kGreyButton = 1203;
+
+class BarFrame : public CFrameWnd {
+public:
+    CViewBar tree;
+    CDialogBar tools;
+    int clicks = 0;
+    BOOL OnCreateClient(LPCREATESTRUCT, CCreateContext* ctx) override
+    {
+        if (!CreateView(ctx))
+            return FALSE;
+        if (!tree.Create("Struktur", this, CSize(150, 100), 510))
+            return FALSE;
+        if (!tree.CreateView(RUNTIME_CLASS(BarView), ctx))
+            return FALSE;
+        DialogTemplate t;
+        t.rc = CRect(0, 0, 200, 20);
+        t.items = {rc::PushButton("&Rechnen", kBarButton, 4, 4, 50, 14), rc::EditText(kBarEdit, 60, 4, 60, 14),
+                   rc::PushButton("&Nichts", kGreyButton, 130, 4, 50, 14)};
+        return tools.CreateIndirect(this, t, CBRS_TOP, 511);
+    }
+    void OnCalc() { ++clicks; }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(BarFrame, CFrameWnd)
+    ON_COMMAND(kBarButton, OnCalc)
+END_MESSAGE_MAP()
+
+TEST(ControlBars, ASizingBarHoldsAViewBesideTheFramesPaneAndADialogBarSendsCommandsToTheFrame)
+{
+    AfxSetHeadless(true);
+    AfxResetMessageState();
+    auto* frame = new BarFrame;
+    CCreateContext ctx;
+    ctx.m_pNewViewClass = RUNTIME_CLASS(PlainView);
+    ASSERT_TRUE(frame->Create(nullptr, "Balken", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 400), nullptr, 0, 0,
+                              &ctx));
+    frame->RecalcLayout();
+    CWnd* pane = frame->GetDlgItem(AFX_IDW_PANE_FIRST);
+    ASSERT_NE(pane, nullptr);
+    auto place = [&](CWnd* w) {
+        CRect r;
+        w->GetWindowRect(&r);
+        frame->ScreenToClient(&r);
+        return r;
+    };
+    const int toolsH = frame->tools.CalcFixedLayout(TRUE, TRUE).cy;
+    EXPECT_EQ(toolsH, AfxDluToPixelY(20));
+    // Placed in the order they came: the sizing bar takes the left edge, the dialog bar the top of the rest.
+    EXPECT_EQ(place(&frame->tree), CRect(0, 0, 150, 400));
+    EXPECT_EQ(place(&frame->tools), CRect(150, 0, 600, toolsH));
+    EXPECT_EQ(place(pane), CRect(150, toolsH, 600, 400));
+    auto* view = dynamic_cast<BarView*>(frame->tree.GetContent());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetParentFrame(), frame);
+    EXPECT_EQ(place(view), CRect(0, CViewBar::kCaption, 150 - CViewBar::kEdge, 400));
+
+    // Found by its id, and the program's messages reach the view with both parameters.
+    ASSERT_EQ(frame->GetControlBar(510), &frame->tree);
+    EXPECT_EQ(frame->GetControlBar(510)->SendMessage(WM_USER + 2, 7, 99), 42);
+    EXPECT_EQ(view->gotW, 7u);
+    EXPECT_EQ(view->gotL, 99);
+
+    // The inner edge dragged 40 to the right.
+    CRect edge = frame->tree.GetEdgeRect();
+    AfxPostMouse(&frame->tree, WM_LBUTTONDOWN, edge.left + 2, 100, MK_LBUTTON);
+    AfxPostMouse(&frame->tree, WM_MOUSEMOVE, edge.left + 22, 100, MK_LBUTTON);
+    AfxPostMouse(&frame->tree, WM_MOUSEMOVE, edge.left + 42, 100, MK_LBUTTON);
+    AfxPostMouse(&frame->tree, WM_LBUTTONUP, edge.left + 42, 100, 0);
+    run();
+    EXPECT_EQ(frame->tree.GetBarSize().cx, 190);
+    EXPECT_EQ(place(pane).left, 190);
+
+    // The close box hides the bar and the pane takes its room.
+    CPoint box = frame->tree.GetCloseBoxRect().CenterPoint();
+    AfxPostMouse(&frame->tree, WM_LBUTTONDOWN, box.x, box.y, MK_LBUTTON);
+    AfxPostMouse(&frame->tree, WM_LBUTTONUP, box.x, box.y, 0);
+    run();
+    EXPECT_FALSE(frame->tree.IsVisible());
+    EXPECT_EQ(place(pane).left, 0);
+    frame->ShowControlBar(&frame->tree, TRUE, FALSE);
+    EXPECT_EQ(place(pane).left, 190) << "shown again at its size";
+
+    // Dialog bar: the button's click is the frame's command; buttons without a handler grey out.
+    auto* button = dynamic_cast<CButton*>(frame->tools.GetDlgItem(kBarButton));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(frame->tools.GetDlgItem(kBarEdit), nullptr);
+    button->Click();
+    run();
+    EXPECT_EQ(frame->clicks, 1);
+    frame->UpdateControlBars();
+    EXPECT_TRUE(frame->tools.GetDlgItem(kBarButton)->IsWindowEnabled());
+    EXPECT_FALSE(frame->tools.GetDlgItem(kGreyButton)->IsWindowEnabled());
+    EXPECT_TRUE(frame->tools.GetDlgItem(kBarEdit)->IsWindowEnabled());
+    frame->DestroyWindow();
+    AfxResetMessageState();
 }
 
 } // namespace
