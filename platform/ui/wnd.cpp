@@ -952,11 +952,19 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), lpParam);
 }
 
+BOOL AfxCreateControlHost(CWnd* host, DWORD dwExStyle, LPCTSTR cls, LPCTSTR name, DWORD dwStyle, int x, int y, int cx,
+                          int cy, HWND hWndParent, HMENU id); // olectl.cpp
+bool AfxIsControlClass(LPCTSTR lpszClass);
+
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
                     int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam)
 {
     if (m_hWnd)
         return FALSE;
+    // A class naming a component's control: a host window with the control in it.
+    if (lpszClassName && normalizeKind(lpszClassName).IsEmpty() && AfxIsControlClass(lpszClassName))
+        return AfxCreateControlHost(this, dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, nWidth, nHeight,
+                                    hWndParent, nIDorHMenu);
     CREATESTRUCT cs;
     cs.dwExStyle = dwExStyle;
     cs.lpszClass = lpszClassName;
