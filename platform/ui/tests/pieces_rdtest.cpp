@@ -1,18 +1,26 @@
 // Window pieces on a real display, driven by real X input: scroll bars of a
 // scroll view, MDI children moved, sized, closed, cascaded and tiled,
-// nested splitters dragged, the value grid's current cell, block and editing.
+// nested splitters dragged, the value grid's current cell, block and editing,
+// docked bars sized, a hosted control clicked.
 #include "realdisplay.h"
+
+#include "testcontrol.h"
 
 #include "ui/app.h"
 #include "ui/ctrlbar.h"
 #include "ui/docview.h"
 #include "ui/frame.h"
 #include "ui/grid.h"
+#include "ui/dialog.h"
+#include "ui/olectl.h"
 #include "ui/resources.h"
+
+#include "com/client.h"
 
 #include <QImage>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -508,6 +516,57 @@ TEST_F(ControlBarRealTest, TheMouseSizesADockedBarAndItsCloseBoxHidesIt)
     EXPECT_EQ(pane.Width(), 500);
     frame->DestroyWindow();
     EXPECT_TRUE(rd::WaitForNoProgramWindow());
+}
+
+} // namespace
+
+// ---- a hosted control
+
+namespace {
+
+class HostDlg : public CDialog {
+public:
+    std::vector<DISPID> events;
+    void OnGauge(NMHDR* nm, LRESULT* result)
+    {
+        events.push_back(reinterpret_cast<NMCTLEVENT*>(nm)->dispid);
+        *result = 0;
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(HostDlg, CDialog)
+    ON_CONTROL_EVENT(1387, OnGauge)
+END_MESSAGE_MAP()
+
+using ControlHostRealTest = RealDisplayTest;
+
+TEST_F(ControlHostRealTest, ARealClickOnAHostedControlRaisesItsEventAtTheDialog)
+{
+    rd::Watchdog dog(60, "hosted control");
+    ASSERT_EQ(S_OK, ComRegisterServerLibrary(TEST_CONTROL_PATH));
+    DialogTemplate t;
+    t.caption = "Steuerelement";
+    t.rc = CRect(0, 0, 180, 80);
+    t.items = {rc::LText("Anzeige:", 1000, 10, 12, 40, 10),
+               rc::Control("", 1387, "Tramelo.TestGauge", WS_VISIBLE | WS_TABSTOP, 55, 8, 110, 20),
+               rc::DefPushButton("OK", IDOK, 120, 55, 50, 14)};
+    HostDlg dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(t, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    ASSERT_NE(rd::WaitForWindow("Steuerelement").id, 0u);
+    rd::Pump(200);
+    CWnd* host = dlg.GetDlgItem(1387);
+    ASSERT_NE(host, nullptr);
+    CRect r;
+    host->GetWindowRect(&r);
+    ASSERT_TRUE(rd::Click(r.CenterPoint().x, r.CenterPoint().y));
+    ASSERT_TRUE(rd::PumpUntil([&] { return !dlg.events.empty(); }));
+    EXPECT_EQ(dlg.events.front(), static_cast<DISPID>(kGaugeClicked));
+    ASSERT_TRUE(rd::SaveScreenshot(rd::ShotPath("hosted-control")));
+    dlg.DestroyWindow();
+    ComRegisterServerLibrary(TEST_CONTROL_PATH, true);
 }
 
 } // namespace
