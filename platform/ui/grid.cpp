@@ -5,6 +5,8 @@
 #include "ui/dialog.h"
 #include "ui/wndimpl.h"
 
+#include "gdi/gdiobj.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -47,6 +49,15 @@ protected:
     }
     bool event(QEvent* e) override
     {
+        // Return and Escape are the cell's, not the dialog's shortcuts.
+        if (e->type() == QEvent::ShortcutOverride) {
+            int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape || k == Qt::Key_Tab ||
+                k == Qt::Key_Up || k == Qt::Key_Down) {
+                e->accept();
+                return true;
+            }
+        }
         // Tab belongs to the cell, not to the focus chain.
         if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Tab) {
             keyPressEvent(static_cast<QKeyEvent*>(e));
@@ -94,6 +105,9 @@ BOOL CValueGridCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, U
         return FALSE;
     if (QWidget* w = GetQWidget()) {
         m_pEditor = new CellEditor(m_hWnd, w);
+        QFont f("Liberation Sans");
+        f.setPixelSize(13);
+        m_pEditor->setFont(f);
         m_pEditor->hide();
     }
     UpdateBars();
@@ -680,6 +694,9 @@ void CValueGridCtrl::OnPaint()
     GetClientRect(&client);
     dc.FillSolidRect(&client, GetSysColor(COLOR_WINDOW));
     dc.SetBkMode(TRANSPARENT);
+    // The window's font, or plain text of the size the editor shows too.
+    CFont* font = GetFont() ? GetFont() : static_cast<CFont*>(AfxGetStockObject(ANSI_VAR_FONT));
+    dc.SelectObject(font);
     const COLORREF line = RGB(192, 192, 192);
     const bool focused = ::GetFocus() == m_hWnd;
     const int fixedW = FixedWidth();
