@@ -328,6 +328,58 @@ private:
     QPointer<MdiCaption> m_cap;
 };
 
+// While the children are maximised: their restore and close boxes at the
+// top right of the MDI client, over the active child.
+class MdiMaxBoxes : public QWidget {
+public:
+    MdiMaxBoxes(CMDIFrameWnd* frame, QWidget* parent) : QWidget(parent), m_frame(frame->m_hWnd)
+    {
+        setObjectName("mdimaxboxes");
+        setFixedSize(2 * (kButton + 2) + 2, 18);
+    }
+    QRect box(int k) const { return QRect(2 + k * (kButton + 2), 2, kButton, 14); } // 0 restore, 1 close
+
+protected:
+    CMDIFrameWnd* frame() const { return dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandle(m_frame)); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(212, 208, 200));
+        for (int k = 0; k < 2; ++k) {
+            QRect b = box(k);
+            p.setPen(Qt::white);
+            p.drawLine(b.topLeft(), b.topRight());
+            p.drawLine(b.topLeft(), b.bottomLeft());
+            p.setPen(QColor(64, 64, 64));
+            p.drawLine(b.bottomLeft(), b.bottomRight());
+            p.drawLine(b.topRight(), b.bottomRight());
+            p.setPen(QPen(Qt::black, 1.5));
+            QRect m = b.adjusted(4, 3, -4, -3);
+            if (k == 0) {
+                p.drawRect(m.adjusted(2, 0, 0, -3));
+                p.drawRect(m.adjusted(0, 3, -2, 0));
+            } else {
+                p.drawLine(m.topLeft(), m.bottomRight());
+                p.drawLine(m.topRight(), m.bottomLeft());
+            }
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        CMDIFrameWnd* f = frame();
+        CMDIChildWnd* c = f ? f->MDIGetActive() : nullptr;
+        if (!c || e->button() != Qt::LeftButton)
+            return;
+        if (box(0).contains(e->position().toPoint()))
+            f->MDIRestore(c);
+        else if (box(1).contains(e->position().toPoint()))
+            ::PostMessage(c->m_hWnd, WM_CLOSE, 0, 0);
+    }
+
+private:
+    HWND m_frame;
+};
+
 MdiCaption* captionOf(CWnd* c)
 {
     auto it = captions().find(c ? c->m_hWnd : nullptr);
@@ -441,6 +493,19 @@ std::vector<CMDIChildWnd*> CMDIFrameWnd::MDIGetChildren() const
 
 void CMDIFrameWnd::RestackChildren()
 {
+    if (QWidget* area = m_wndMDIClient.GetQWidget()) {
+        auto* boxes = area->findChild<MdiMaxBoxes*>("mdimaxboxes", Qt::FindDirectChildrenOnly);
+        BOOL maximized = FALSE;
+        CMDIChildWnd* active = MDIGetActive(&maximized);
+        if (active && maximized) {
+            if (!boxes)
+                boxes = new MdiMaxBoxes(this, area);
+            boxes->move(area->width() - boxes->width(), 0);
+            boxes->show();
+        } else if (boxes) {
+            boxes->hide();
+        }
+    }
     for (CMDIChildWnd* c : MDIGetChildren()) {
         if (MdiCaption* cap = captionOf(c))
             cap->raise();
@@ -450,6 +515,9 @@ void CMDIFrameWnd::RestackChildren()
     for (CMDIChildWnd* c : MDIGetChildren())
         if (MdiCaption* cap = captionOf(c))
             cap->follow();
+    if (QWidget* area = m_wndMDIClient.GetQWidget())
+        if (auto* boxes = area->findChild<MdiMaxBoxes*>("mdimaxboxes", Qt::FindDirectChildrenOnly))
+            boxes->raise();
 }
 
 void CMDIFrameWnd::MDIActivate(CWnd* pWnd)
@@ -556,6 +624,9 @@ void CMDIFrameWnd::RecalcLayout(BOOL bNotify)
     for (CMDIChildWnd* c : MDIGetChildren())
         if (MdiCaption* cap = captionOf(c))
             cap->follow();
+    if (QWidget* w = m_wndMDIClient.GetQWidget())
+        if (auto* boxes = w->findChild<MdiMaxBoxes*>("mdimaxboxes", Qt::FindDirectChildrenOnly))
+            boxes->move(w->width() - boxes->width(), 0);
 }
 
 namespace {

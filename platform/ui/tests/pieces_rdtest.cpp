@@ -228,6 +228,33 @@ TEST_F(MdiRealTest, ChildrenMoveAndSizeByTheirCaptionAndBorderAndCloseByTheirClo
     EXPECT_EQ(app->GetOpenDocumentCount(), 2);
 }
 
+TEST_F(MdiRealTest, ADoubleClickOnTheCaptionMaximisesAndTheRestoreBoxBringsTheChildBack)
+{
+    rd::Watchdog dog(60, "MDI maximise");
+    CMDIChildWnd* active = main->MDIGetActive();
+    CRect before = inParent(active);
+    CPoint cap = captionPoint(active, 50);
+    ASSERT_TRUE(rd::DoubleClick(cap.x, cap.y));
+    BOOL maximized = FALSE;
+    ASSERT_TRUE(rd::PumpUntil([&] {
+        main->MDIGetActive(&maximized);
+        return maximized != FALSE;
+    }));
+    CRect area;
+    main->GetMDIClient()->GetClientRect(&area);
+    EXPECT_EQ(inParent(active), area);
+    rd::Pump(200);
+    ASSERT_TRUE(rd::SaveScreenshot(rd::ShotPath("mdi-maximised")));
+    // The restore box is the left one of the two at the top right.
+    CPoint restore = screenOf(main->GetMDIClient(), CPoint(area.right - 2 * 18 + 8, 9));
+    ASSERT_TRUE(rd::Click(restore.x, restore.y));
+    ASSERT_TRUE(rd::PumpUntil([&] {
+        main->MDIGetActive(&maximized);
+        return !maximized;
+    }));
+    EXPECT_EQ(inParent(active), before);
+}
+
 TEST_F(MdiRealTest, CascadeAndTileFromTheWindowMenu)
 {
     rd::Watchdog dog(90, "MDI arrangements");
