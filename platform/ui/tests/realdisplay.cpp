@@ -656,30 +656,36 @@ bool canConnect(const std::string& display)
     return true;
 }
 
+// Windows of this process below w; a window manager's frames are looked
+// through (the program's windows are then their children).
+void collect(Display* d, Window w, int depth, long me, bool mappedOnly, std::vector<XWin>& out)
+{
+    Window root, parent, *kids = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &kids, &n))
+        return;
+    for (unsigned int i = 0; i < n; ++i) {
+        if (pidOf(d, kids[i]) != me) {
+            if (depth < 2)
+                collect(d, kids[i], depth + 1, me, mappedOnly, out);
+            continue;
+        }
+        XWin x;
+        if (!geometryOn(d, kids[i], x) || (mappedOnly && !x.mapped))
+            continue;
+        x.title = titleOf(d, kids[i]);
+        out.push_back(x);
+    }
+    if (kids)
+        XFree(kids);
+}
+
 std::vector<XWin> topLevels(bool mappedOnly)
 {
     std::vector<XWin> out;
     Conn c;
-    if (!c.d)
-        return out;
-    Window root, parent, *kids = nullptr;
-    unsigned int n = 0;
-    if (!XQueryTree(c.d, DefaultRootWindow(c.d), &root, &parent, &kids, &n))
-        return out;
-    const long me = static_cast<long>(getpid());
-    for (unsigned int i = 0; i < n; ++i) {
-        if (pidOf(c.d, kids[i]) != me)
-            continue;
-        XWin w;
-        if (!geometryOn(c.d, kids[i], w))
-            continue;
-        if (mappedOnly && !w.mapped)
-            continue;
-        w.title = titleOf(c.d, kids[i]);
-        out.push_back(w);
-    }
-    if (kids)
-        XFree(kids);
+    if (c.d)
+        collect(c.d, DefaultRootWindow(c.d), 0, static_cast<long>(getpid()), mappedOnly, out);
     return out;
 }
 
