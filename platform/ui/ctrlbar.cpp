@@ -116,7 +116,8 @@ void CDialogBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 LRESULT CDialogBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (forOwner(message)) {
-        CWnd* owner = m_pDockSite ? static_cast<CWnd*>(m_pDockSite) : GetOwner();
+        // The frame, also when the bar lies in another bar.
+        CWnd* owner = m_pDockSite ? static_cast<CWnd*>(m_pDockSite) : static_cast<CWnd*>(GetParentFrame());
         if (owner && owner != this)
             return owner->SendMessage(message, wParam, lParam);
     }

@@ -770,4 +770,36 @@ TEST(ControlBars, ASizingBarHoldsAViewBesideTheFramesPaneAndADialogBarSendsComma
     AfxResetMessageState();
 }
 
+TEST(ControlBars, ADialogBarInASizingBarStillCommandsTheFrame)
+{
+    AfxSetHeadless(true);
+    AfxResetMessageState();
+    auto* frame = new BarFrame;
+    CCreateContext ctx;
+    ctx.m_pNewViewClass = RUNTIME_CLASS(PlainView);
+    ASSERT_TRUE(frame->Create(nullptr, "Balken", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 400), nullptr, 0, 0,
+                              &ctx));
+    CViewBar side;
+    ASSERT_TRUE(side.Create("Werkzeuge", frame, CSize(160, 100), 512, WS_CHILD | WS_VISIBLE | CBRS_RIGHT));
+    CDialogBar inner;
+    DialogTemplate t;
+    t.rc = CRect(0, 0, 100, 40);
+    t.items = {rc::PushButton("&Rechnen", kBarButton, 4, 4, 50, 14), rc::PushButton("&Nichts", kGreyButton, 4, 20, 50, 14)};
+    ASSERT_TRUE(inner.CreateIndirect(&side, t, CBRS_TOP, AFX_IDW_PANE_FIRST));
+    side.SetContent(&inner);
+    frame->RecalcLayout();
+    EXPECT_EQ(frame->GetControlBar(AFX_IDW_PANE_FIRST), nullptr) << "the inner bar is the sizing bar's, not the frame's";
+    CRect r;
+    inner.GetWindowRect(&r);
+    side.ScreenToClient(&r);
+    EXPECT_EQ(r, side.GetContentRect());
+    static_cast<CButton*>(inner.GetDlgItem(kBarButton))->Click();
+    run();
+    EXPECT_EQ(frame->clicks, 1);
+    frame->UpdateControlBars();
+    EXPECT_FALSE(inner.GetDlgItem(kGreyButton)->IsWindowEnabled());
+    frame->DestroyWindow();
+    AfxResetMessageState();
+}
+
 } // namespace
