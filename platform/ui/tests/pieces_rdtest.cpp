@@ -597,3 +597,57 @@ TEST_F(ControlHostRealTest, ARealClickOnAHostedControlRaisesItsEventAtTheDialog)
 }
 
 } // namespace
+
+// ---- the grid in a dialog
+
+namespace {
+
+class GridDlg : public CDialog {
+public:
+    CValueGridCtrl grid;
+    int oks = 0;
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        grid.Create(WS_VISIBLE, CRect(10, 10, 250, 120), this, 14015);
+        grid.SetCols(3);
+        grid.SetRows(6);
+        grid.SetFixedCols(1);
+        grid.SetEditable(TRUE);
+        for (int r = 1; r < 6; ++r)
+            grid.SetValue(r, 0, r);
+        return TRUE;
+    }
+    void OnOK() override { ++oks; }
+};
+
+using GridDialogRealTest = RealDisplayTest;
+
+TEST_F(GridDialogRealTest, ReturnInTheCellEditorTakesTheValueAndLeavesTheDialogOpen)
+{
+    rd::Watchdog dog(60, "grid in a dialog");
+    DialogTemplate t;
+    t.caption = "Lastwerte";
+    t.rc = CRect(0, 0, 200, 110);
+    t.items = {rc::DefPushButton("OK", IDOK, 140, 90, 50, 14)};
+    GridDlg dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(t, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    rd::XWin x = rd::WaitForWindow("Lastwerte");
+    ASSERT_NE(x.id, 0u);
+    rd::Pump(200);
+    CPoint p = screenOf(&dlg.grid, dlg.grid.GetCellRect(2, 1).CenterPoint());
+    ASSERT_TRUE(rd::Click(p.x, p.y));
+    ASSERT_TRUE(rd::PumpUntil([&] { return dlg.grid.GetRow() == 2; }));
+    ASSERT_TRUE(rd::TypeText("7.25"));
+    ASSERT_TRUE(rd::PumpUntil([&] { return dlg.grid.IsEditing() && dlg.grid.GetEditText() == "7.25"; }));
+    ASSERT_TRUE(rd::PressKey("Return"));
+    ASSERT_TRUE(rd::PumpUntil([&] { return !dlg.grid.IsEditing(); }));
+    rd::Pump(200);
+    EXPECT_EQ(dlg.grid.GetTextMatrix(2, 1), "7.25");
+    EXPECT_EQ(dlg.oks, 0) << "the Return was the cell's";
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    dlg.DestroyWindow();
+}
+
+} // namespace
