@@ -1041,6 +1041,10 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
         if (child)
             w->setGeometry(d->rect.left, d->rect.top, cs.cx, cs.cy);
         w->setEnabled(!(style & WS_DISABLED));
+        // Static texts, frames and group boxes let clicks through to what lies
+        // beneath, as the platform's did (unless they ask to be told).
+        if ((d->kind == "STATIC" && !(style & SS_NOTIFY)) || (d->kind == "BUTTON" && (style & 0x0F) == BS_GROUPBOX))
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     if (d->kind.IsEmpty()) {
         AfxSyncScrollBars(this);
