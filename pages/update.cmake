@@ -4,4 +4,3 @@ list(APPEND PAGES_TESTS tests/update_link_test.cpp tests/update_dialog_test.cpp)
 
 # The value update dialog with real input.
 tramelo_realdisplay_test(pages_update_rdtests SOURCES tests/update_dialog_rdtest.cpp LIBS pages)
-target_include_directories(pages_update_rdtests PRIVATE ${CMAKE_SOURCE_DIR}/platform/ui/tests)

@@ -1,6 +1,6 @@
 // The value update dialog on a real display: its table in the grid, a row
 // chosen with the mouse and the keyboard, the take-over button clicked.
-#include "realdisplay.h"
+#include "../../platform/ui/tests/realdisplay.h"
 
 #include "curves/wkxy.h"
 #include "pages/resulttable.h"
