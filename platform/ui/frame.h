@@ -151,8 +151,6 @@ public:
     // holding the window commands.
     CMenu* GetWindowMenuPopup(HMENU hMenuBar) const;
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
-    // Ctrl+F6 goes to the next child, Ctrl+F4 closes the active one, before the frame's accelerators.
-    BOOL PreTranslateMessage(MSG* pMsg) override;
     CFrameWnd* GetActiveFrame() override;
     CDocument* GetActiveDocument() override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;

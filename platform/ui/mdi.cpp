@@ -784,22 +784,6 @@ void CMDIFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu
     CFrameWnd::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
 }
 
-BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
-{
-    if (pMsg->message == WM_KEYDOWN && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
-        if (pMsg->wParam == VK_F6 && MDIGetChildren().size() > 1) {
-            MDINext();
-            return TRUE;
-        }
-        if (pMsg->wParam == VK_F4)
-            if (CMDIChildWnd* c = MDIGetActive()) {
-                c->PostMessage(WM_CLOSE);
-                return TRUE;
-            }
-    }
-    return CFrameWnd::PreTranslateMessage(pMsg);
-}
-
 void CMDIFrameWnd::OnWindowListCommand(UINT nID)
 {
     std::vector<CMDIChildWnd*> v = MDIGetChildren();

@@ -283,30 +283,6 @@ TEST_F(MdiPiecesTest, NextActivatesTheChildBehindAndSendsTheActiveOneToTheBack)
     EXPECT_EQ(main->MDIGetActive(), kids[2]) << "three steps come round";
 }
 
-TEST_F(MdiPiecesTest, CtrlF6GoesToTheNextChildAndCtrlF4ClosesTheActiveOne)
-{
-    auto pump = [] {
-        MSG m;
-        while (AfxGetQueueLength() > 0 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
-            if (!AfxGetApp()->PreTranslateMessage(&m)) {
-                TranslateMessage(&m);
-                DispatchMessage(&m);
-            }
-    };
-    CView* view = kids[2]->GetActiveView();
-    ASSERT_NE(view, nullptr);
-    AfxPostKey(view, VK_CONTROL, true);
-    AfxPostKey(view, VK_F6, true);
-    pump();
-    EXPECT_EQ(main->MDIGetActive(), kids[1]);
-    AfxPostKey(kids[1]->GetActiveView(), VK_F4, true);
-    AfxPostKey(kids[1]->GetActiveView(), VK_CONTROL, false);
-    pump();
-    EXPECT_EQ(main->MDIGetChildren().size(), 2u);
-    EXPECT_EQ(app->GetOpenDocumentCount(), 2);
-    EXPECT_NE(main->MDIGetActive(), nullptr);
-}
-
 TEST_F(MdiPiecesTest, TheWindowMenuListsTheChildrenAndItsEntriesActivateThem)
 {
     CMenu* popup = main->GetWindowMenuPopup(main->GetMenuBar());
