@@ -125,6 +125,7 @@ protected:
 class CMDIClientWnd : public CWnd {
 public:
     BOOL OnEraseBkgnd(CDC* pDC) override;
+    void OnPaint() override;
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -471,7 +471,11 @@ void AfxMdiRepaintCaption(CMDIChildWnd* c)
 
 BEGIN_MESSAGE_MAP(CMDIClientWnd, CWnd)
     ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
+
+// The background only: the children paint themselves.
+void CMDIClientWnd::OnPaint() { CPaintDC dc(this); }
 
 BOOL CMDIClientWnd::OnEraseBkgnd(CDC* pDC)
 {

@@ -17,7 +17,10 @@
 
 #include "com/client.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <memory>
 #include <vector>
@@ -253,6 +256,43 @@ TEST_F(MdiRealTest, ADoubleClickOnTheCaptionMaximisesAndTheRestoreBoxBringsTheCh
         return !maximized;
     }));
     EXPECT_EQ(inParent(active), before);
+}
+
+TEST_F(MdiRealTest, TheWindowMenuOfTheMenuBarListsTheChildrenAndAClickActivatesOne)
+{
+    rd::Watchdog dog(60, "window menu");
+    std::vector<CMDIChildWnd*> kids = main->MDIGetChildren();
+    ASSERT_EQ(main->MDIGetActive(), kids.back());
+    QMenuBar* bar = main->GetQWidget()->window()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QAction* fenster = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == "&Fenster")
+            fenster = a;
+    ASSERT_NE(fenster, nullptr);
+    QPoint at = bar->mapToGlobal(bar->actionGeometry(fenster).center());
+    ASSERT_TRUE(rd::Click(at.x(), at.y()));
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(rd::PumpUntil([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && menu->isVisible() && menu->actions().size() >= 3 + 1 + 3;
+    }));
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            texts << a->text();
+    EXPECT_EQ(texts.mid(3), (QStringList{"&1 System1", "&2 System2", "&3 System3"}));
+    EXPECT_TRUE(menu->actions().last()->isChecked()) << "the active child is checked";
+    rd::Pump(100);
+    ASSERT_TRUE(rd::SaveScreenshot(rd::ShotPath("mdi-window-menu")));
+    QAction* first = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == "&1 System1")
+            first = a;
+    ASSERT_NE(first, nullptr);
+    QPoint item = menu->mapToGlobal(menu->actionGeometry(first).center());
+    ASSERT_TRUE(rd::Click(item.x(), item.y()));
+    ASSERT_TRUE(rd::PumpUntil([&] { return main->MDIGetActive() == kids.front(); }));
 }
 
 TEST_F(MdiRealTest, CascadeAndTileFromTheWindowMenu)
