@@ -146,6 +146,21 @@ TEST_F(ScrollBarTest, ArrowsAndPagesPostScrollMessagesAndLeaveTheThumbToTheWindo
     EXPECT_EQ(wnd.log[1].code, SB_PAGEUP);
     EXPECT_EQ(wnd.log[2].msg, static_cast<UINT>(WM_HSCROLL));
     EXPECT_EQ(wnd.log[2].code, SB_BOTTOM);
+
+    // The thumb: tracking positions while it is held, then the final one and the end.
+    wnd.log.clear();
+    v->setSliderDown(true);
+    v->setSliderPosition(30);
+    v->setSliderPosition(45);
+    v->setSliderDown(false);
+    drain();
+    ASSERT_EQ(wnd.log.size(), 4u);
+    EXPECT_EQ(wnd.log[0].code, SB_THUMBTRACK);
+    EXPECT_EQ(wnd.log[0].pos, 30u);
+    EXPECT_EQ(wnd.log[1].pos, 45u);
+    EXPECT_EQ(wnd.log[2].code, SB_THUMBPOSITION);
+    EXPECT_EQ(wnd.log[2].pos, 45u);
+    EXPECT_EQ(wnd.log[3].code, SB_ENDSCROLL);
 }
 
 class BigView : public CScrollView {
