@@ -3,90 +3,15 @@
 #include "curves/wkxy.h"
 #include "pages/resulttable.h"
 
-#include <algorithm>
-
-IMPLEMENT_DYNAMIC(CGridCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CGridCtrl, CValueGridCtrl)
 IMPLEMENT_DYNAMIC(CUpdateObjectDlg, CDialog)
-
-namespace {
-// A table far beyond what a dialog can show is not laid out cell by cell.
-constexpr int kMaxCells = 1 << 20;
-constexpr int kTwipsPerPixel = 15;
-constexpr int kRowHeight = 18;
-constexpr int kDefaultWidth = 900;
-} // namespace
-
-// ---- grid
 
 BOOL CGridCtrl::Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    return CWnd::Create(nullptr, text, style, rect, parent, id);
-}
-
-void CGridCtrl::Resize(int rows, int cols)
-{
-    rows = std::max(rows, 0);
-    cols = std::max(cols, 0);
-    if (cols > 0 && rows > kMaxCells / cols)
-        rows = kMaxCells / cols;
-    std::vector<CString> cells(static_cast<size_t>(rows) * static_cast<size_t>(cols));
-    for (int r = 0; r < std::min(rows, m_nRows); ++r)
-        for (int c = 0; c < std::min(cols, m_nCols); ++c)
-            cells[static_cast<size_t>(r) * cols + c] = m_cells[static_cast<size_t>(r) * m_nCols + c];
-    m_cells.swap(cells);
-    m_widths.resize(static_cast<size_t>(cols), kDefaultWidth);
-    m_nRows = rows;
-    m_nCols = cols;
-    if (m_hWnd)
-        Invalidate();
-}
-
-void CGridCtrl::SetCols(int n) { Resize(m_nRows, n); }
-void CGridCtrl::SetRows(int n) { Resize(n, m_nCols); }
-
-void CGridCtrl::SetColWidth(int col, int twips)
-{
-    if (col >= 0 && col < m_nCols)
-        m_widths[static_cast<size_t>(col)] = std::max(twips, 0);
-}
-
-int CGridCtrl::GetColWidth(int col) const
-{
-    return col >= 0 && col < m_nCols ? m_widths[static_cast<size_t>(col)] : 0;
-}
-
-void CGridCtrl::SetTextMatrix(int row, int col, const CString& text)
-{
-    if (row >= 0 && row < m_nRows && col >= 0 && col < m_nCols)
-        m_cells[static_cast<size_t>(row) * m_nCols + col] = text;
-}
-
-CString CGridCtrl::GetTextMatrix(int row, int col) const
-{
-    if (row >= 0 && row < m_nRows && col >= 0 && col < m_nCols)
-        return m_cells[static_cast<size_t>(row) * m_nCols + col];
-    return CString();
-}
-
-void CGridCtrl::OnPaint()
-{
-    CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    const int visibleRows = std::min(m_nRows, client.Height() / kRowHeight + 1);
-    int x = 0;
-    for (int c = 0; c < m_nCols && x < client.right; ++c) {
-        const int w = m_widths[static_cast<size_t>(c)] / kTwipsPerPixel;
-        for (int r = 0; r < visibleRows; ++r)
-            dc.TextOut(x + 2, r * kRowHeight + 2, m_cells[static_cast<size_t>(r) * m_nCols + c]);
-        x += w;
-        dc.MoveTo(x, 0);
-        dc.LineTo(x, client.bottom);
-    }
-    for (int r = 1; r <= visibleRows; ++r) {
-        dc.MoveTo(0, r * kRowHeight);
-        dc.LineTo(x, r * kRowHeight);
-    }
+    if (!CValueGridCtrl::Create(style, rect, parent, id))
+        return FALSE;
+    SetWindowText(text);
+    return TRUE;
 }
 
 // ---- dialog

@@ -380,9 +380,12 @@ void CScrollView::SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizeP
     if (m_pageDev.cy == 0) m_pageDev.cy = m_totalDev.cy / 10;
     if (m_lineDev.cx == 0) m_lineDev.cx = m_pageDev.cx / 10;
     if (m_lineDev.cy == 0) m_lineDev.cy = m_pageDev.cy / 10;
-    ScrollToDevicePosition(m_devPos);
-    if (m_hWnd)
+    if (m_hWnd) {
+        UpdateBars();
         Invalidate(TRUE);
+    } else {
+        ScrollToDevicePosition(m_devPos);
+    }
 }
 
 CPoint CScrollView::GetScrollPosition() const
@@ -437,11 +440,25 @@ void CScrollView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
     CView::OnPrepareDC(pDC, pInfo);
 }
 
-void CScrollView::OnSize(UINT, int cx, int cy)
+void CScrollView::OnSize(UINT, int, int) { UpdateBars(); }
+
+void CScrollView::UpdateBars()
 {
-    SetScrollRange(SB_HORZ, 0, std::max(0, m_totalDev.cx - cx));
-    SetScrollRange(SB_VERT, 0, std::max(0, m_totalDev.cy - cy));
-    ScrollToDevicePosition(m_devPos);
+    // A page is the client area; a bar shows only while the total exceeds it.
+    // Each bar shown or hidden changes the client area, so it is read anew.
+    for (int bar = SB_HORZ; bar <= SB_VERT && m_hWnd; ++bar) {
+        CRect client;
+        GetClientRect(&client);
+        const int cx = client.Width(), cy = client.Height();
+        SCROLLINFO si;
+        si.fMask = SIF_RANGE | SIF_PAGE;
+        si.nMin = 0;
+        si.nMax = std::max(0, static_cast<int>(bar == SB_HORZ ? m_totalDev.cx : m_totalDev.cy) - 1);
+        si.nPage = static_cast<UINT>(std::max(0, bar == SB_HORZ ? cx : cy));
+        SetScrollInfo(bar, &si);
+    }
+    if (m_hWnd)
+        ScrollToDevicePosition(m_devPos);
 }
 
 void CScrollView::ScrollBy(int bar, UINT code, UINT pos)

@@ -147,6 +147,8 @@ public:
 protected:
     void ScrollToDevicePosition(CPoint pt);
     void ScrollBy(int bar, UINT code, UINT pos);
+    // Shows the bars the total size needs at this client size.
+    void UpdateBars();
     CSize ToDevice(SIZE logical) const;
     int m_nMapMode = 0;
     CSize m_totalLog{0, 0};

@@ -590,6 +590,7 @@ BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
     ON_MESSAGE(WM_MDIGETACTIVE, OnMDIMessage)
     ON_COMMAND_RANGE(ID_WINDOW_NEW, ID_WINDOW_TILE_VERT, OnWindowCommand)
     ON_UPDATE_COMMAND_UI_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, OnUpdateWindowCommand)
+    ON_COMMAND_RANGE(AFX_IDM_FIRST_MDICHILD, AFX_IDM_FIRST_MDICHILD + 8, OnWindowListCommand)
 END_MESSAGE_MAP()
 
 CMDIFrameWnd::CMDIFrameWnd() = default;
@@ -612,6 +613,13 @@ LRESULT CMDIFrameWnd::OnMDIMessage(WPARAM, LPARAM lParam)
 void CMDIFrameWnd::OnWindowCommand(UINT nID)
 {
     CMDIChildWnd* active = MDIGetActive();
+    switch (nID) {
+    case ID_WINDOW_ARRANGE: MDIIconArrange(); return;
+    case ID_WINDOW_CASCADE: MDICascade(); return;
+    case ID_WINDOW_TILE_HORZ: MDITile(MDITILE_HORIZONTAL); return;
+    case ID_WINDOW_TILE_VERT: MDITile(MDITILE_VERTICAL); return;
+    default: break;
+    }
     if (nID == ID_WINDOW_NEW && active) {
         CDocument* doc = active->GetActiveDocument();
         CDocTemplate* t = doc ? doc->GetDocTemplate() : nullptr;
@@ -639,6 +647,7 @@ CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
 void CMDIFrameWnd::ChildCreated(CMDIChildWnd* pChild)
 {
     m_children.push_back(pChild);
+    AfxMdiDecorate(pChild);
 }
 
 void CMDIFrameWnd::ChildDestroyed(CMDIChildWnd* pChild)
@@ -652,52 +661,7 @@ void CMDIFrameWnd::ChildDestroyed(CMDIChildWnd* pChild)
     }
 }
 
-void CMDIFrameWnd::MDIActivate(CWnd* pWnd)
-{
-    auto* c = dynamic_cast<CMDIChildWnd*>(pWnd);
-    if (!c)
-        return;
-    CMDIChildWnd* old = MDIGetActive();
-    m_children.erase(std::remove(m_children.begin(), m_children.end(), c), m_children.end());
-    m_children.push_back(c);
-    if (old && old != c) {
-        if (CView* v = old->GetActiveView())
-            v->OnActivateView(FALSE, c->GetActiveView(), v);
-    }
-    if (c->m_hMenuShared && c->m_hMenuShared != m_hMenuBar) {
-        if (!m_menuDefault.m_hMenu && m_hMenuBar)
-            m_menuDefault.Attach(m_hMenuBar);
-        SetMenuBar(c->m_hMenuShared);
-    }
-    RecalcLayout();
-    if (CView* v = c->GetActiveView())
-        v->OnActivateView(TRUE, v, old ? old->GetActiveView() : nullptr);
-    OnUpdateFrameTitle(TRUE);
-}
-
-void CMDIFrameWnd::MDIMaximize(CWnd* pWnd)
-{
-    m_bMaximized = true;
-    if (pWnd)
-        pWnd->ModifyStyle(0, WS_MAXIMIZE);
-    RecalcLayout();
-}
-
-void CMDIFrameWnd::MDIRestore(CWnd* pWnd)
-{
-    m_bMaximized = false;
-    if (pWnd)
-        pWnd->ModifyStyle(WS_MAXIMIZE, 0);
-    RecalcLayout();
-}
-
-void CMDIFrameWnd::MDINext()
-{
-    if (m_children.size() > 1) {
-        CMDIChildWnd* first = m_children.front();
-        MDIActivate(first);
-    }
-}
+// Activation, maximising, arranging and the window list: mdi.cpp.
 
 CFrameWnd* CMDIFrameWnd::GetActiveFrame()
 {
@@ -718,31 +682,6 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
         if (c->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
             return TRUE;
     return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
-}
-
-void CMDIFrameWnd::RecalcLayout(BOOL bNotify)
-{
-    CFrameWnd::RecalcLayout(bNotify);
-    if (!m_wndMDIClient.m_hWnd)
-        return;
-    CRect area;
-    m_wndMDIClient.GetClientRect(&area);
-    int k = 0;
-    for (CMDIChildWnd* c : m_children) {
-        if (!c->m_hWnd)
-            continue;
-        if (m_bMaximized || (c->GetStyle() & WS_MAXIMIZE)) {
-            c->MoveWindow(&area);
-        } else {
-            CRect r;
-            c->GetWindowRect(&r);
-            if (r.Width() == 0 || r.Height() == 0) {
-                int off = 20 * (k % 8);
-                c->MoveWindow(off, off, std::max(100, area.Width() * 2 / 3), std::max(80, area.Height() * 2 / 3));
-            }
-        }
-        ++k;
-    }
 }
 
 void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
@@ -828,6 +767,7 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
 {
     CDocument* doc = GetActiveDocument();
     CWnd::SetWindowText(bAddToTitle && doc ? doc->GetTitle() : m_strTitle);
+    AfxMdiRepaintCaption(this);
     if (m_pMDIFrame && m_pMDIFrame->MDIGetActive() == this)
         m_pMDIFrame->OnUpdateFrameTitle(TRUE);
 }
@@ -1264,154 +1204,4 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
 
 CSize CStatusBar::CalcFixedLayout(BOOL, BOOL) { return CSize(100, 22); }
 
-// ---- splitter
-
-IMPLEMENT_DYNAMIC(CSplitterWnd, CWnd)
-
-BEGIN_MESSAGE_MAP(CSplitterWnd, CWnd)
-    ON_WM_SIZE()
-END_MESSAGE_MAP()
-
-CSplitterWnd::CSplitterWnd() = default;
-
-BOOL CSplitterWnd::CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dwStyle, UINT nID)
-{
-    if (nRows < 1 || nCols < 1 || nRows > 16 || nCols > 16 || m_hWnd)
-        return FALSE;
-    m_nRows = nRows;
-    m_nCols = nCols;
-    m_rows.assign(static_cast<size_t>(nRows), Info{});
-    m_cols.assign(static_cast<size_t>(nCols), Info{});
-    return CWnd::Create(nullptr, "", dwStyle | WS_CHILD, CRect(0, 0, 0, 0), pParentWnd, nID);
-}
-
-BOOL CSplitterWnd::CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext)
-{
-    if (row < 0 || row >= m_nRows || col < 0 || col >= m_nCols || !pViewClass || GetPane(row, col))
-        return FALSE;
-    m_rows[static_cast<size_t>(row)].ideal = std::max(m_rows[static_cast<size_t>(row)].ideal, static_cast<int>(sizeInit.cy));
-    m_cols[static_cast<size_t>(col)].ideal = std::max(m_cols[static_cast<size_t>(col)].ideal, static_cast<int>(sizeInit.cx));
-    CObject* o = pViewClass->CreateObject();
-    auto* w = dynamic_cast<CWnd*>(o);
-    if (!w) {
-        delete o;
-        return FALSE;
-    }
-    if (!w->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, sizeInit.cx, sizeInit.cy), this,
-                   static_cast<UINT>(IdFromRowCol(row, col)), pContext)) {
-        if (!w->m_hWnd)
-            delete w;
-        return FALSE;
-    }
-    RecalcLayout();
-    return TRUE;
-}
-
-void CSplitterWnd::SetRowInfo(int row, int cyIdeal, int cyMin)
-{
-    if (row >= 0 && row < m_nRows)
-        m_rows[static_cast<size_t>(row)].ideal = cyIdeal, m_rows[static_cast<size_t>(row)].minimum = cyMin;
-}
-
-void CSplitterWnd::SetColumnInfo(int col, int cxIdeal, int cxMin)
-{
-    if (col >= 0 && col < m_nCols)
-        m_cols[static_cast<size_t>(col)].ideal = cxIdeal, m_cols[static_cast<size_t>(col)].minimum = cxMin;
-}
-
-void CSplitterWnd::GetRowInfo(int row, int& cur, int& mn) const
-{
-    cur = mn = 0;
-    if (row >= 0 && row < m_nRows)
-        cur = m_rows[static_cast<size_t>(row)].current, mn = m_rows[static_cast<size_t>(row)].minimum;
-}
-
-void CSplitterWnd::GetColumnInfo(int col, int& cur, int& mn) const
-{
-    cur = mn = 0;
-    if (col >= 0 && col < m_nCols)
-        cur = m_cols[static_cast<size_t>(col)].current, mn = m_cols[static_cast<size_t>(col)].minimum;
-}
-
-CWnd* CSplitterWnd::GetPane(int row, int col) const { return GetDlgItem(IdFromRowCol(row, col)); }
-
-void CSplitterWnd::HideRow(int row)
-{
-    if (row < 0 || row >= m_nRows || m_nHiddenRow >= 0 || m_nRows < 2)
-        return;
-    m_nHiddenRow = row;
-    for (int c = 0; c < m_nCols; ++c)
-        if (CWnd* p = GetPane(row, c))
-            p->ShowWindow(SW_HIDE);
-    RecalcLayout();
-}
-
-void CSplitterWnd::ShowRow()
-{
-    if (m_nHiddenRow < 0)
-        return;
-    for (int c = 0; c < m_nCols; ++c)
-        if (CWnd* p = GetPane(m_nHiddenRow, c))
-            p->ShowWindow(SW_SHOW);
-    m_nHiddenRow = -1;
-    RecalcLayout();
-}
-
-// Every line but the last gets its ideal size (at least its minimum) while room is left; the last takes the rest.
-static void distribute(std::vector<int>& out, const std::vector<int>& ideal, const std::vector<int>& mins,
-                       const std::vector<bool>& hidden, int total, int gap)
-{
-    size_t n = ideal.size();
-    out.assign(n, 0);
-    int last = -1;
-    int shown = 0;
-    for (size_t i = 0; i < n; ++i)
-        if (!hidden[i])
-            last = static_cast<int>(i), ++shown;
-    int left = total - gap * std::max(0, shown - 1);
-    for (size_t i = 0; i < n; ++i) {
-        if (hidden[i])
-            continue;
-        if (static_cast<int>(i) == last) {
-            out[i] = std::max(0, left);
-            break;
-        }
-        int want = std::max(ideal[i], mins[i]);
-        out[i] = std::clamp(want, 0, std::max(0, left));
-        left -= out[i];
-    }
-}
-
-void CSplitterWnd::RecalcLayout()
-{
-    if (!m_hWnd)
-        return;
-    CRect client;
-    GetClientRect(&client);
-    std::vector<int> ri, rm, ci, cm, rs, cs;
-    std::vector<bool> rh, ch;
-    for (int r = 0; r < m_nRows; ++r)
-        ri.push_back(m_rows[static_cast<size_t>(r)].ideal), rm.push_back(m_rows[static_cast<size_t>(r)].minimum),
-            rh.push_back(r == m_nHiddenRow);
-    for (int c = 0; c < m_nCols; ++c)
-        ci.push_back(m_cols[static_cast<size_t>(c)].ideal), cm.push_back(m_cols[static_cast<size_t>(c)].minimum),
-            ch.push_back(false);
-    distribute(rs, ri, rm, rh, client.Height(), m_cxSplitter);
-    distribute(cs, ci, cm, ch, client.Width(), m_cxSplitter);
-    int y = 0;
-    for (int r = 0; r < m_nRows; ++r) {
-        m_rows[static_cast<size_t>(r)].current = rs[static_cast<size_t>(r)];
-        if (r == m_nHiddenRow)
-            continue;
-        int x = 0;
-        for (int c = 0; c < m_nCols; ++c) {
-            m_cols[static_cast<size_t>(c)].current = cs[static_cast<size_t>(c)];
-            if (CWnd* p = GetPane(r, c))
-                p->MoveWindow(x, y, cs[static_cast<size_t>(c)], rs[static_cast<size_t>(r)], TRUE);
-            x += cs[static_cast<size_t>(c)] + m_cxSplitter;
-        }
-        y += rs[static_cast<size_t>(r)] + m_cxSplitter;
-    }
-}
-
-void CSplitterWnd::OnSize(UINT, int, int) { RecalcLayout(); }
+// The splitter: splitter.cpp.

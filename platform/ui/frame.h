@@ -12,6 +12,19 @@ class CMDIChildWnd;
 
 extern const RECT rectDefault;
 
+constexpr UINT AFX_IDM_FIRST_MDICHILD = 0xFF00;
+enum { MDITILE_VERTICAL = 0x0000, MDITILE_HORIZONTAL = 0x0001, MDITILE_SKIPDISABLED = 0x0002 };
+
+// MDI children carry a caption with a close box and a sizing border, drawn
+// by the layer around the child's rectangle (which stays its client area).
+constexpr int AFX_MDI_BORDER = 4;
+constexpr int AFX_MDI_CAPTION = 20;
+// The child's rectangle with its caption and border, in the MDI client.
+CRect AfxMdiFrameRect(const CRect& client);
+CRect AfxMdiClientRect(const CRect& frame);
+void AfxMdiDecorate(CMDIChildWnd* pChild);
+void AfxMdiRepaintCaption(CMDIChildWnd* pChild);
+
 // Control-bar styles and dock sides.
 constexpr DWORD CBRS_ALIGN_LEFT = 0x1000, CBRS_ALIGN_TOP = 0x2000, CBRS_ALIGN_RIGHT = 0x4000,
                 CBRS_ALIGN_BOTTOM = 0x8000, CBRS_ALIGN_ANY = 0xF000, CBRS_BORDER_BOTTOM = 0x0800,
@@ -108,6 +121,16 @@ protected:
     friend class CMDIChildWnd;
 };
 
+// The area of an MDI frame the children lie in, in the workspace colour.
+class CMDIClientWnd : public CWnd {
+public:
+    BOOL OnEraseBkgnd(CDC* pDC) override;
+    void OnPaint() override;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
 class CMDIFrameWnd : public CFrameWnd {
     DECLARE_DYNCREATE(CMDIFrameWnd)
 public:
@@ -117,10 +140,18 @@ public:
     void MDIActivate(CWnd* pWndActivate);
     void MDIMaximize(CWnd* pWnd);
     void MDIRestore(CWnd* pWnd);
+    // The child behind the active one becomes active; the active one goes to the back.
     void MDINext();
-    void MDICascade() {}
-    void MDITile() {}
-    void MDIIconArrange() {}
+    // Arranging keeps minimised children in their row of icons at the bottom.
+    void MDICascade();
+    void MDITile(int nType = MDITILE_VERTICAL);
+    void MDIIconArrange();
+    // Children from the back (first) to the front (last, the active one).
+    std::vector<CMDIChildWnd*> MDIGetChildren() const;
+    // The popup of the menu bar that lists the children ("Fenster"): the one
+    // holding the window commands.
+    CMenu* GetWindowMenuPopup(HMENU hMenuBar) const;
+    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
     CFrameWnd* GetActiveFrame() override;
     CDocument* GetActiveDocument() override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -136,7 +167,9 @@ protected:
     LRESULT OnMDIMessage(WPARAM wParam, LPARAM lParam);
     void OnWindowCommand(UINT nID);
     void OnUpdateWindowCommand(CCmdUI* pCmdUI);
-    CWnd m_wndMDIClient;
+    void OnWindowListCommand(UINT nID);
+    void RestackChildren();
+    CMDIClientWnd m_wndMDIClient;
     std::vector<CMDIChildWnd*> m_children; // last = active
     bool m_bMaximized = false;
     DECLARE_MESSAGE_MAP()
@@ -298,6 +331,15 @@ public:
     void ShowRow();
     virtual void RecalcLayout();
     void OnSize(UINT nType, int cx, int cy) override;
+    void OnPaint() override;
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    // The column (vertical) or row bar under a client point, -1 for none.
+    int HitBar(CPoint pt, bool& vertical) const;
+    // The width of the bars between panes.
+    int GetSplitterWidth() const { return m_cxSplitter; }
 
 protected:
     struct Info {
@@ -311,6 +353,10 @@ protected:
     std::vector<Info> m_rows;
     std::vector<Info> m_cols;
     int m_cxSplitter = 4;
+    int m_nTracking = -1;
+    bool m_bTrackVertical = false;
+    int m_nTrackStart = 0;
+    int m_nTrackGrab = 0;
     DECLARE_MESSAGE_MAP()
 };
 

@@ -476,6 +476,10 @@ BOOL TranslateMessage(const MSG* msg)
         ch = '+';
     else if (vk == VK_SUBTRACT || vk == VK_OEM_MINUS)
         ch = '-';
+    else if ((vk == VK_OEM_PERIOD || vk == VK_DECIMAL) && !shift)
+        ch = '.';
+    else if (vk == VK_OEM_COMMA && !shift)
+        ch = ',';
     if (!ch)
         return FALSE;
     g().queue.push_back(MSG{msg->hwnd, msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR,
@@ -652,6 +656,8 @@ static void killWindowTimers(HWND h)
 
 // ---- the Qt widget of plain windows
 
+UINT AfxVkFromNativeKey(quint32 keycode); // xkeys.cpp
+
 namespace {
 
 UINT vkFromQt(int key, Qt::KeyboardModifiers mods)
@@ -737,6 +743,10 @@ protected:
             return;
         QPainter p(this);
         p.drawImage(0, 0, *d->buffer);
+        // The square between two shown scroll bars.
+        if (d->scrollBar[0] && d->scrollBar[1] && d->scrollBar[0]->isVisible() && d->scrollBar[1]->isVisible())
+            p.fillRect(d->scrollBar[1]->x(), d->scrollBar[0]->y(), d->scrollBar[1]->width(), d->scrollBar[0]->height(),
+                       palette().window());
     }
     void postMouse(UINT msg, QMouseEvent* e)
     {
@@ -766,6 +776,12 @@ protected:
     void mousePressEvent(QMouseEvent* e) override
     {
         activateChildFrame();
+        // The second press of a double click is the double click itself, as on the platform.
+        if (m_swallowPress == e->button()) {
+            m_swallowPress = Qt::NoButton;
+            return;
+        }
+        m_swallowPress = Qt::NoButton;
         if (e->button() == Qt::LeftButton) postMouse(WM_LBUTTONDOWN, e);
         else if (e->button() == Qt::RightButton) postMouse(WM_RBUTTONDOWN, e);
         else if (e->button() == Qt::MiddleButton) postMouse(WM_MBUTTONDOWN, e);
@@ -778,8 +794,24 @@ protected:
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
-        if (e->button() == Qt::LeftButton) postMouse(WM_LBUTTONDBLCLK, e);
-        else if (e->button() == Qt::RightButton) postMouse(WM_RBUTTONDBLCLK, e);
+        UINT down = e->button() == Qt::LeftButton ? WM_LBUTTONDOWN : e->button() == Qt::RightButton ? WM_RBUTTONDOWN : 0;
+        if (!down || AfxIsHeadless())
+            return;
+        // Qt reports the second press too: when it is still queued it becomes
+        // the double click; when it is yet to come, it is dropped.
+        auto& q = g().queue;
+        for (auto it = q.rbegin(); it != q.rend(); ++it) {
+            if (it->hwnd != m_h && !(GetCapture() && it->hwnd == GetCapture()))
+                continue;
+            if (it->message == down) {
+                it->message = down + 2; // WM_xBUTTONDBLCLK
+                return;
+            }
+            if (it->message != WM_MOUSEMOVE)
+                break;
+        }
+        m_swallowPress = e->button();
+        postMouse(down + 2, e);
     }
     void mouseMoveEvent(QMouseEvent* e) override { postMouse(WM_MOUSEMOVE, e); }
     void wheelEvent(QWheelEvent* e) override
@@ -798,7 +830,10 @@ protected:
     }
     void keyEvent(UINT msg, QKeyEvent* e)
     {
-        UINT vk = vkFromQt(e->key(), e->modifiers());
+        // The key's place first (layout and Shift do not change its code), then what Qt read.
+        UINT vk = AfxVkFromNativeKey(e->nativeScanCode());
+        if (!vk)
+            vk = vkFromQt(e->key(), e->modifiers());
         if (!vk || AfxIsHeadless())
             return;
         HWND target = GetFocus() ? GetFocus() : m_h;
@@ -836,6 +871,7 @@ protected:
 
 private:
     HWND m_h;
+    Qt::MouseButton m_swallowPress = Qt::NoButton;
 };
 
 // The top-level container: the frame's menu bar above the window, which
@@ -986,11 +1022,19 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), lpParam);
 }
 
+BOOL AfxCreateControlHost(CWnd* host, DWORD dwExStyle, LPCTSTR cls, LPCTSTR name, DWORD dwStyle, int x, int y, int cx,
+                          int cy, HWND hWndParent, HMENU id); // olectl.cpp
+bool AfxIsControlClass(LPCTSTR lpszClass);
+
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
                     int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam)
 {
     if (m_hWnd)
         return FALSE;
+    // A class naming a component's control: a host window with the control in it.
+    if (lpszClassName && normalizeKind(lpszClassName).IsEmpty() && AfxIsControlClass(lpszClassName))
+        return AfxCreateControlHost(this, dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, nWidth, nHeight,
+                                    hWndParent, nIDorHMenu);
     CREATESTRUCT cs;
     cs.dwExStyle = dwExStyle;
     cs.lpszClass = lpszClassName;
@@ -1067,9 +1111,15 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
         if (child)
             w->setGeometry(d->rect.left, d->rect.top, cs.cx, cs.cy);
         w->setEnabled(!(style & WS_DISABLED));
+        // Static texts, frames and group boxes let clicks through to what lies
+        // beneath, as the platform's did (unless they ask to be told).
+        if ((d->kind == "STATIC" && !(style & SS_NOTIFY)) || (d->kind == "BUTTON" && (style & 0x0F) == BS_GROUPBOX))
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     if (d->kind.IsEmpty()) {
-        d->buffer = std::make_unique<QImage>(std::max(1, cs.cx), std::max(1, cs.cy), QImage::Format_RGB32);
+        AfxSyncScrollBars(this);
+        CSize c = AfxClientSize(d);
+        d->buffer = std::make_unique<QImage>(std::max(1, c.cx), std::max(1, c.cy), QImage::Format_RGB32);
         d->buffer->fill(Qt::white);
     }
     OnHandleCreated();
@@ -1080,7 +1130,10 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     }
     if (!m_hWnd)
         return FALSE;
-    SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(cs.cx), static_cast<WORD>(cs.cy)));
+    {
+        CSize c = AfxClientSize(d);
+        SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(c.cx), static_cast<WORD>(c.cy)));
+    }
     if (!m_hWnd)
         return FALSE;
     if (style & WS_VISIBLE) {
@@ -1562,8 +1615,35 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags)
     if (nFlags & SWP_HIDEWINDOW)
         ShowWindow(SW_HIDE);
     if (sized) {
-        if (d->buffer) {
-            auto img = std::make_unique<QImage>(std::max(1, r.Width()), std::max(1, r.Height()), QImage::Format_RGB32);
+        if (d->kind.IsEmpty())
+            AfxSyncScrollBars(this);
+        AfxClientAreaChanged(this);
+    }
+    if (m_pData && !(nFlags & SWP_NOREDRAW) && (sized || !(nFlags & SWP_NOMOVE)))
+        Invalidate(TRUE);
+    return TRUE;
+}
+
+void AfxClientAreaChanged(CWnd* w)
+{
+    WndData* d = w ? w->m_pData : nullptr;
+    if (!d)
+        return;
+    // WM_SIZE may show or hide a scroll bar, which changes the client area
+    // again: the outermost call repeats, a few times at most.
+    if (d->clientResizing) {
+        d->clientPending = true;
+        return;
+    }
+    d->clientResizing = true;
+    HWND h = w->m_hWnd;
+    for (int round = 0; round < 4; ++round) {
+        d->clientPending = false;
+        CSize c = AfxClientSize(d);
+        if (d->buffer && (d->buffer->width() != std::max(1, static_cast<int>(c.cx)) ||
+                          d->buffer->height() != std::max(1, static_cast<int>(c.cy)))) {
+            auto img = std::make_unique<QImage>(std::max(1, static_cast<int>(c.cx)), std::max(1, static_cast<int>(c.cy)),
+                                                QImage::Format_RGB32);
             img->fill(Qt::white);
             {
                 QPainter p(img.get());
@@ -1571,11 +1651,14 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags)
             }
             d->buffer = std::move(img);
         }
-        SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(r.Width()), static_cast<WORD>(r.Height())));
+        w->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(c.cx), static_cast<WORD>(c.cy)));
+        d = AfxWndData(h);
+        if (!d)
+            return;
+        if (!d->clientPending)
+            break;
     }
-    if (m_pData && !(nFlags & SWP_NOREDRAW) && (sized || !(nFlags & SWP_NOMOVE)))
-        Invalidate(TRUE);
-    return TRUE;
+    d->clientResizing = false;
 }
 
 void CWnd::GetClientRect(LPRECT lpRect) const
@@ -1586,15 +1669,16 @@ void CWnd::GetClientRect(LPRECT lpRect) const
         *lpRect = RECT{0, 0, 0, 0};
         return;
     }
-    *lpRect = RECT{0, 0, m_pData->rect.Width(), m_pData->rect.Height()};
+    CSize c = AfxClientSize(m_pData);
+    *lpRect = RECT{0, 0, c.cx, c.cy};
 }
 
 void CWnd::GetWindowRect(LPRECT lpRect) const
 {
     if (!lpRect)
         return;
-    CRect r;
-    GetClientRect(&r);
+    // The whole window, its scroll bars too.
+    CRect r(0, 0, m_pData ? m_pData->rect.Width() : 0, m_pData ? m_pData->rect.Height() : 0);
     ClientToScreen(&r);
     *lpRect = r;
 }
@@ -1672,7 +1756,8 @@ void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase)
     WndData* d = m_pData;
     if (!d)
         return;
-    CRect all(0, 0, d->rect.Width(), d->rect.Height());
+    CSize c = AfxClientSize(d);
+    CRect all(0, 0, c.cx, c.cy);
     CRect r = lpRect ? CRect(*lpRect) : all;
     r.IntersectRect(&r, &all);
     if (d->invalid)
@@ -2010,31 +2095,7 @@ BOOL CWnd::SetMenu(CMenu* pMenu)
     return TRUE;
 }
 
-int CWnd::GetScrollPos(int nBar) const { return (m_pData && nBar >= 0 && nBar < 2) ? m_pData->scrollPos[nBar] : 0; }
-int CWnd::SetScrollPos(int nBar, int nPos, BOOL)
-{
-    if (!m_pData || nBar < 0 || nBar > 1)
-        return 0;
-    int old = m_pData->scrollPos[nBar];
-    m_pData->scrollPos[nBar] = std::clamp(nPos, m_pData->scrollMin[nBar], std::max(m_pData->scrollMin[nBar], m_pData->scrollMax[nBar]));
-    return old;
-}
-void CWnd::SetScrollRange(int nBar, int nMin, int nMax, BOOL)
-{
-    if (!m_pData || nBar < 0 || nBar > 1)
-        return;
-    m_pData->scrollMin[nBar] = nMin;
-    m_pData->scrollMax[nBar] = nMax;
-}
-void CWnd::GetScrollRange(int nBar, LPINT lpMin, LPINT lpMax) const
-{
-    bool ok = m_pData && nBar >= 0 && nBar < 2;
-    if (lpMin)
-        *lpMin = ok ? m_pData->scrollMin[nBar] : 0;
-    if (lpMax)
-        *lpMax = ok ? m_pData->scrollMax[nBar] : 0;
-}
-void CWnd::ShowScrollBar(UINT, BOOL) {}
+// Scroll bar state: scrollbar.cpp.
 
 // ---- device contexts
 
@@ -2068,7 +2129,8 @@ CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd)
     }
     AttachImage(d->buffer.get());
     m_ps.hdc = m_hDC;
-    m_ps.rcPaint = d->invalid ? RECT(d->invalidRect) : RECT{0, 0, d->rect.Width(), d->rect.Height()};
+    CSize c = AfxClientSize(d);
+    m_ps.rcPaint = d->invalid ? RECT(d->invalidRect) : RECT{0, 0, c.cx, c.cy};
     m_ps.fErase = d->erase;
     bool erase = d->erase;
     d->invalid = false;

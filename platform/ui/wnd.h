@@ -101,6 +101,21 @@ struct CModalScope {
 };
 int AfxGetModalDepth();
 
+// Scroll bar state as SetScrollInfo takes it.
+struct SCROLLINFO {
+    UINT cbSize = sizeof(SCROLLINFO);
+    UINT fMask = 0;
+    int nMin = 0;
+    int nMax = 0;
+    UINT nPage = 0;
+    int nPos = 0;
+    int nTrackPos = 0;
+};
+using LPSCROLLINFO = SCROLLINFO*;
+using LPCSCROLLINFO = const SCROLLINFO*;
+constexpr UINT SIF_RANGE = 0x1, SIF_PAGE = 0x2, SIF_POS = 0x4, SIF_DISABLENOSCROLL = 0x8, SIF_TRACKPOS = 0x10,
+               SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+
 enum { GW_HWNDFIRST = 0, GW_HWNDLAST = 1, GW_HWNDNEXT = 2, GW_HWNDPREV = 3, GW_OWNER = 4, GW_CHILD = 5 };
 
 class CWnd : public CCmdTarget {
@@ -244,7 +259,13 @@ public:
     int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
     void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
     void GetScrollRange(int nBar, LPINT lpMinPos, LPINT lpMaxPos) const;
+    // Standard scroll bars lie inside the window's rectangle at its right
+    // and bottom edge, so the client area shrinks by them while its origin
+    // stays the window's top-left. An empty range hides a bar.
     void ShowScrollBar(UINT nBar, BOOL bShow = TRUE);
+    BOOL SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE);
+    BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL) const;
+    int GetScrollLimit(int nBar) const;
     void DragAcceptFiles(BOOL = TRUE) {}
 
     // ---- data exchange (dialogs and pages)

@@ -34,6 +34,10 @@ struct WndData {
     int scrollPos[2] = {0, 0};
     int scrollMin[2] = {0, 0};
     int scrollMax[2] = {0, 0};
+    int scrollPage[2] = {0, 0};
+    QPointer<QWidget> scrollBar[2]; // standard bars of plain windows
+    bool clientResizing = false;
+    bool clientPending = false;
     bool destroying = false;
     int dialogPointSize = 0; // dialogs and pages: the template's point size
     // spin, slider, progress
@@ -47,6 +51,13 @@ struct WndData {
 };
 
 WndData* AfxWndData(HWND h);
+// The client area's size: the window's rectangle less its shown standard scroll bars.
+CSize AfxClientSize(const WndData* d);
+// After the client area changed its size without the window moving (a
+// scroll bar came or went): new back buffer, WM_SIZE.
+void AfxClientAreaChanged(CWnd* w);
+// Brings the Qt scroll bars of a plain window in line with its state.
+void AfxSyncScrollBars(CWnd* w);
 // Internal: notify the parent of a control (WM_COMMAND with the code).
 void AfxNotifyParent(WndData* d, UINT code);
 // The one font of every dialog and its controls: Liberation Sans (the
