@@ -13,19 +13,6 @@ IMPLEMENT_DYNAMIC(CViewBar, CControlBar)
 
 namespace {
 
-CWnd* makeControl(const CString& kind)
-{
-    if (kind.CompareNoCase("EDIT") == 0) return new CEdit;
-    if (kind.CompareNoCase("BUTTON") == 0) return new CButton;
-    if (kind.CompareNoCase("STATIC") == 0) return new CStatic;
-    if (kind.CompareNoCase("COMBOBOX") == 0) return new CComboBox;
-    if (kind.CompareNoCase("LISTBOX") == 0) return new CListBox;
-    if (kind.CompareNoCase("msctls_updown32") == 0) return new CSpinButtonCtrl;
-    if (kind.CompareNoCase("msctls_trackbar32") == 0) return new CSliderCtrl;
-    if (kind.CompareNoCase("msctls_progress32") == 0) return new CProgressCtrl;
-    return new CWnd;
-}
-
 DWORD alignOf(DWORD style)
 {
     DWORD a = style & CBRS_ALIGN_ANY;
@@ -63,22 +50,11 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nI
 BOOL CDialogBar::CreateIndirect(CWnd* pParentWnd, const DialogTemplate& t, UINT nStyle, UINT nID)
 {
     m_dwStyle = (nStyle & ~CBRS_ALIGN_ANY) | alignOf(nStyle);
-    m_sizeDefault = CSize(AfxDluToPixelX(t.rc.Width()), AfxDluToPixelY(t.rc.Height()));
+    m_sizeDefault = CSize(AfxDluToPixelX(t.rc.Width(), t.pointSize), AfxDluToPixelY(t.rc.Height(), t.pointSize));
     DWORD ws = (nStyle & (WS_VISIBLE | WS_DISABLED)) | WS_CHILD | WS_VISIBLE;
     if (!CWnd::Create(nullptr, "", ws, CRect(0, 0, m_sizeDefault.cx, m_sizeDefault.cy), pParentWnd, nID))
         return FALSE;
-    for (const DialogItemTemplate& it : t.items) {
-        CWnd* c = makeControl(CString(it.cls));
-        CRect r(AfxDluToPixelX(it.rc.left), AfxDluToPixelY(it.rc.top), AfxDluToPixelX(it.rc.right),
-                AfxDluToPixelY(it.rc.bottom));
-        if (!c->CreateEx(it.exStyle, it.cls, it.text, it.style | WS_CHILD, r, this, it.id)) {
-            delete c;
-            continue;
-        }
-        c->m_pData->layerOwned = true;
-        for (const CString& s : it.initItems)
-            c->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.GetString()));
-    }
+    AfxCreateTemplateControls(this, t);
     if (auto* f = dynamic_cast<CFrameWnd*>(pParentWnd))
         f->AddControlBar(this);
     return TRUE;

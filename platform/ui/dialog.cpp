@@ -521,17 +521,40 @@ const DialogTemplate* CDialog::FindTemplate() const
 
 static CWnd* makeControl(const CString& kind)
 {
-    if (kind == "EDIT") return new CEdit;
-    if (kind == "BUTTON") return new CButton;
-    if (kind == "STATIC") return new CStatic;
-    if (kind == "COMBOBOX") return new CComboBox;
-    if (kind == "LISTBOX") return new CListBox;
-    if (kind == "msctls_updown32") return new CSpinButtonCtrl;
-    if (kind == "msctls_trackbar32") return new CSliderCtrl;
-    if (kind == "msctls_progress32") return new CProgressCtrl;
-    if (kind == "SCROLLBAR") return new CScrollBar;
-    if (kind == "TextBrowser") return new CTextBrowser;
+    if (kind.CompareNoCase("EDIT") == 0) return new CEdit;
+    if (kind.CompareNoCase("BUTTON") == 0) return new CButton;
+    if (kind.CompareNoCase("STATIC") == 0) return new CStatic;
+    if (kind.CompareNoCase("COMBOBOX") == 0) return new CComboBox;
+    if (kind.CompareNoCase("LISTBOX") == 0) return new CListBox;
+    if (kind.CompareNoCase("msctls_updown32") == 0) return new CSpinButtonCtrl;
+    if (kind.CompareNoCase("msctls_trackbar32") == 0) return new CSliderCtrl;
+    if (kind.CompareNoCase("msctls_progress32") == 0) return new CProgressCtrl;
+    if (kind.CompareNoCase("SCROLLBAR") == 0) return new CScrollBar;
+    if (kind.CompareNoCase("TextBrowser") == 0) return new CTextBrowser;
     return new CWnd;
+}
+
+void AfxCreateTemplateControls(CWnd* parent, const DialogTemplate& t)
+{
+    const int pt = t.pointSize;
+    // The controls take the dialog's font from their parent widget.
+    parent->m_pData->dialogPointSize = pt;
+    if (parent->m_pData->host)
+        parent->m_pData->host->setFont(AfxDialogFont(pt));
+    if (parent->m_pData->widget)
+        parent->m_pData->widget->setFont(AfxDialogFont(pt));
+    for (const DialogItemTemplate& it : t.items) {
+        CWnd* c = makeControl(CString(it.cls));
+        CRect r(AfxDluToPixelX(it.rc.left, pt), AfxDluToPixelY(it.rc.top, pt), AfxDluToPixelX(it.rc.right, pt),
+                AfxDluToPixelY(it.rc.bottom, pt));
+        if (!c->CreateEx(it.exStyle, it.cls, it.text, it.style | WS_CHILD, r, parent, it.id)) {
+            delete c;
+            continue;
+        }
+        c->m_pData->layerOwned = true;
+        for (const CString& s : it.initItems)
+            c->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.GetString()));
+    }
 }
 
 // The keys that end a dialog or sheet, whichever control has the focus: they
@@ -568,24 +591,7 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& t, CWnd* pParentWnd, bool
             parent = top->m_hWnd;
     if (!CreateEx(0, nullptr, t.caption, style, 0, 0, px.Width(), px.Height(), parent, nullptr))
         return FALSE;
-    // The controls take the dialog's font from their parent widget.
-    m_pData->dialogPointSize = pt;
-    if (m_pData->host)
-        m_pData->host->setFont(AfxDialogFont(pt));
-    if (m_pData->widget)
-        m_pData->widget->setFont(AfxDialogFont(pt));
-    for (const DialogItemTemplate& it : t.items) {
-        CWnd* c = makeControl(CString(it.cls).CompareNoCase("EDIT") == 0 ? CString("EDIT") : CString(it.cls));
-        CRect r(AfxDluToPixelX(it.rc.left, pt), AfxDluToPixelY(it.rc.top, pt), AfxDluToPixelX(it.rc.right, pt),
-                AfxDluToPixelY(it.rc.bottom, pt));
-        if (!c->CreateEx(it.exStyle, it.cls, it.text, it.style | WS_CHILD, r, this, it.id)) {
-            delete c;
-            continue;
-        }
-        c->m_pData->layerOwned = true;
-        for (const CString& s : it.initItems)
-            c->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.GetString()));
-    }
+    AfxCreateTemplateControls(this, t);
     if (!child) {
         addDialogKeys(this, [this] { return m_nDefID; });
         CenterWindow(pParentWnd ? pParentWnd->GetTopLevelParent() : nullptr);

@@ -64,6 +64,9 @@ void AfxNotifyParent(WndData* d, UINT code);
 // metrics of the font the templates were laid out with) at the template's
 // point size, 96 dpi.
 QFont AfxDialogFont(int pointSize = 8);
+struct DialogTemplate;
+// Creates a template's controls on a dialog or dialog bar, in the dialog font.
+void AfxCreateTemplateControls(CWnd* parent, const DialogTemplate& t);
 // The dialog base units of that font in pixels: the average width of the
 // letters and the font's height, as the platform measured them.
 CSize AfxDialogBaseUnits(int pointSize = 8);

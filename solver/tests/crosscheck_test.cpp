@@ -2,6 +2,7 @@
 // first both against hand-checked textbook numbers, then some 200 random
 // building frames compared value by value.
 #include "crosscheck.h"
+#include "direct_sender.h"
 #include "solver/structural_system.h"
 
 #include <gtest/gtest.h>
@@ -18,34 +19,7 @@ using solver::StructuralSystem;
 namespace {
 
 // The solver object as Send and Reader see it.
-struct Direct {
-    StructuralSystem s;
-
-    short CreateKnode(double x, double y)
-    {
-        short n = 0;
-        EXPECT_EQ(s.CreateKnode(x, y, &n), Status::Ok);
-        return n;
-    }
-    bool CreateBeam(short a, short ha, short b, short hb)
-    {
-        short n = 0;
-        return s.CreateBeam(a, ha, b, hb, &n) == Status::Ok;
-    }
-    bool DefineMaterial(short n, double E, double aT) { return s.DefineMaterial(n, E, aT) == Status::Ok; }
-    bool DefineCrossSection(short n, double A, double Iy, double Iz) { return s.DefineCrossSection(n, A, Iy, Iz) == Status::Ok; }
-    bool DefineFix(short k, short id, double C) { return s.DefineFix(k, id, C) == Status::Ok; }
-    bool SetBeamLoadCipo(short b, short lc, double p1, double p2, double al)
-    {
-        return s.SetBeamLoadCipo(b, lc, p1, p2, al) == Status::Ok;
-    }
-    bool SetBeamLoadSingle(short b, short lc, short id, double P, double a, double al)
-    {
-        return s.SetBeamLoadSingle(b, lc, id, P, a, al) == Status::Ok;
-    }
-    bool SetBeamLoadTri(short b, short lc, double P, double a, double al) { return s.SetBeamLoadTri(b, lc, P, a, al) == Status::Ok; }
-    bool SetKnodeLoad(short k, short lc, short id, double F, double A) { return s.SetKnodeLoad(k, lc, id, F, A) == Status::Ok; }
-
+struct Direct : DirectSender {
     Reader Results()
     {
         Reader r;
