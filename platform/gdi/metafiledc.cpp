@@ -172,8 +172,11 @@ void CMetaFileDC::TouchPoint(long long x, long long y, double grow)
 {
     const CPoint wo = GetWindowOrg(), vo = GetViewportOrg();
     const CSize we = GetWindowExt(), ve = GetViewportExt();
-    const double dx = double(x - wo.x) * ve.cx / we.cx + vo.x;
-    const double dy = double(y - wo.y) * ve.cy / we.cy + vo.y;
+    TouchDev(double(x - wo.x) * ve.cx / we.cx + vo.x, double(y - wo.y) * ve.cy / we.cy + vo.y, grow);
+}
+
+void CMetaFileDC::TouchDev(double dx, double dy, double grow)
+{
     const double l = dx - grow, t = dy - grow, r = dx + 1 + grow, b = dy + 1 + grow;
     if (!m_any) {
         m_l = l, m_t = t, m_r = r, m_b = b;
@@ -184,6 +187,30 @@ void CMetaFileDC::TouchPoint(long long x, long long y, double grow)
     m_t = std::min(m_t, t);
     m_r = std::max(m_r, r);
     m_b = std::max(m_b, b);
+}
+
+void CMetaFileDC::TouchArc(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    // In device space, counter-clockwise as seen, as the base draws it.
+    const CPoint wo = GetWindowOrg(), vo = GetViewportOrg();
+    const CSize we = GetWindowExt(), ve = GetViewportExt();
+    auto dx = [&](long long x) { return double(x - wo.x) * ve.cx / we.cx + vo.x; };
+    auto dy = [&](long long y) { return double(y - wo.y) * ve.cy / we.cy + vo.y; };
+    const double l = std::min(dx(x1), dx(x2)), r = std::max(dx(x1), dx(x2));
+    const double t = std::min(dy(y1), dy(y2)), b = std::max(dy(y1), dy(y2));
+    const double cx = (l + r) / 2, cy = (t + b) / 2, rx = (r - l) / 2, ry = (b - t) / 2;
+    const double a0 = std::atan2(-(dy(y3) - cy), dx(x3) - cx);
+    double span = std::atan2(-(dy(y4) - cy), dx(x4) - cx) - a0;
+    while (span <= 0)
+        span += 2 * M_PI;
+    const double g = PenGrow();
+    const int n = 64;
+    for (int i = 0; i <= n; ++i) {
+        const double a = a0 + span * i / n;
+        TouchDev(cx + rx * std::cos(a), cy - ry * std::sin(a), g);
+    }
+    if (kind == 2)
+        TouchDev(cx, cy, g);
 }
 
 void CMetaFileDC::TouchRect(int x1, int y1, int x2, int y2, double grow)
@@ -531,19 +558,19 @@ BOOL CMetaFileDC::RoundRect(int x1, int y1, int x2, int y2, int w, int h)
     return CDC::RoundRect(x1, y1, x2, y2, w, h);
 }
 
-#define META_BOX8(Name)                                                                        \
+#define META_BOX8(Name, Kind)                                                                  \
     BOOL CMetaFileDC::Name(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)     \
     {                                                                                          \
         Nest n(this);                                                                          \
         if (Outer()) {                                                                         \
-            TouchRect(x1, y1, x2, y2, PenGrow());                                              \
+            TouchArc(Kind, x1, y1, x2, y2, x3, y3, x4, y4);                                    \
             Add([=](MetaPlayer& p) { p.dc->Name(x1, y1, x2, y2, x3, y3, x4, y4); });           \
         }                                                                                      \
         return CDC::Name(x1, y1, x2, y2, x3, y3, x4, y4);                                      \
     }
-META_BOX8(Arc)
-META_BOX8(Pie)
-META_BOX8(Chord)
+META_BOX8(Arc, 1)
+META_BOX8(Pie, 2)
+META_BOX8(Chord, 3)
 #undef META_BOX8
 
 void CMetaFileDC::FillRect(LPCRECT rect, CBrush* brush)
@@ -649,12 +676,29 @@ int CMetaFileDC::DrawText(const char* text, int count, LPRECT rect, UINT format)
     Nest n(this);
     // Measuring draws nothing.
     if (Outer() && text && rect && !(format & DT_CALCRECT)) {
-        CRect r(*rect);
+        const CRect r(*rect);
+        // The block of lines where the format puts it, cut to the rectangle
+        // unless the text may run over.
         CRect need = r;
         CDC::DrawText(text, count, &need, format | DT_CALCRECT);
-        TouchRect(r.left, r.top, r.right, r.bottom, 0);
-        if (format & DT_NOCLIP)
-            TouchRect(need.left, need.top, need.right, need.bottom, 0);
+        const long long bw = need.right - need.left, bh = need.bottom - need.top;
+        long long x0 = r.left, y0 = r.top;
+        if (format & DT_CENTER)
+            x0 = r.left + (static_cast<long long>(r.right) - r.left - bw) / 2;
+        else if (format & DT_RIGHT)
+            x0 = r.right - bw;
+        if ((format & DT_SINGLELINE) && (format & DT_VCENTER))
+            y0 = r.top + (static_cast<long long>(r.bottom) - r.top - bh) / 2;
+        else if ((format & DT_SINGLELINE) && (format & DT_BOTTOM))
+            y0 = r.bottom - bh;
+        long long bx[2] = {x0, x0 + bw}, by[2] = {y0, y0 + bh};
+        if (!(format & DT_NOCLIP))
+            for (int i = 0; i < 2; ++i) {
+                bx[i] = std::clamp<long long>(bx[i], std::min(r.left, r.right), std::max(r.left, r.right));
+                by[i] = std::clamp<long long>(by[i], std::min(r.top, r.bottom), std::max(r.top, r.bottom));
+            }
+        TouchPoint(bx[0], by[0], 2);
+        TouchPoint(bx[1], by[1], 2);
         Add([r, format, s = TextOf(text, count)](MetaPlayer& p) {
             CRect copy = r;
             p.dc->DrawText(s.c_str(), static_cast<int>(s.size()), &copy, format);

@@ -138,6 +138,9 @@ private:
     // Bounds, from logical coordinates of the current mapping.
     void TouchPoint(long long x, long long y, double grow);
     void TouchRect(int x1, int y1, int x2, int y2, double grow);
+    void TouchDev(double dx, double dy, double grow);
+    // kind 1 arc, 2 pie, 3 chord
+    void TouchArc(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
     void TouchText(int x, int y, const char* text, int count);
     double PenGrow() const;
 

@@ -252,3 +252,98 @@ TEST(MetaFileDC, EmptyAndFixedFrames)
 }
 
 } // namespace
+
+namespace {
+
+// Arial of the height, kept selected until the next call.
+void SelectArial(CDC& dc, int height, int escapement)
+{
+    static CFont font;
+    LOGFONT lf{};
+    lf.lfHeight = height;
+    lf.lfEscapement = escapement;
+    std::strcpy(lf.lfFaceName, "Arial");
+    font.DeleteObject();
+    font.CreateFontIndirect(&lf);
+    dc.SelectObject(&font);
+}
+
+// Played fitted at 300 dpi with a margin around the frame: no ink may fall
+// outside it, and the frame is not much larger than the ink.
+TEST(MetaFileDC, NothingDrawnFallsOutsideTheFrame)
+{
+    struct Case {
+        const char* name;
+        void (*draw)(CDC&);
+    };
+    const Case cases[] = {
+        {"wide pen",
+         [](CDC& dc) {
+             dc.SetMapMode(MM_LOMETRIC);
+             CPen pen(PS_SOLID, 30, RGB(0, 0, 0));
+             dc.SelectObject(&pen);
+             dc.MoveTo(0, 0);
+             dc.LineTo(400, -300);
+             dc.SelectStockObject(BLACK_PEN);
+         }},
+        {"centred text on its base line",
+         [](CDC& dc) {
+             dc.SetMapMode(MM_LOMETRIC);
+             SelectArial(dc, 50, 0);
+             dc.SetTextAlign(TA_CENTER | TA_BASELINE);
+             dc.TextOut(0, 0, CString("Mg Stab 12"));
+         }},
+        {"text turned a quarter, right and bottom aligned",
+         [](CDC& dc) {
+             dc.SetMapMode(MM_LOMETRIC);
+             SelectArial(dc, 40, 900);
+             dc.SetTextAlign(TA_RIGHT | TA_BOTTOM);
+             dc.TextOut(100, -100, CString("Auflager"));
+         }},
+        {"shapes with a brush",
+         [](CDC& dc) {
+             dc.SetMapMode(MM_LOMETRIC);
+             dc.SelectStockObject(BLACK_BRUSH);
+             dc.Ellipse(0, 0, 200, -100);
+             dc.Pie(100, -50, 300, -250, 300, -150, 100, -150);
+             const POINT pts[] = {{-50, 0}, {0, -80}, {-120, -40}};
+             dc.Polygon(pts, 3);
+         }},
+        {"text in a rectangle",
+         [](CDC& dc) {
+             SelectArial(dc, 14, 0);
+             CRect r(0, 0, 120, 40);
+             dc.DrawText(CString("Lastfall 1"), &r, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MetaPtr mf = Record(c.draw);
+        const CRect f = mf->GetFrame();
+        ASSERT_FALSE(f.IsRectEmpty());
+        const int w = static_cast<int>(std::lround(f.Width() * 300.0 / 2540));
+        const int h = static_cast<int>(std::lround(f.Height() * 300.0 / 2540));
+        const int margin = 40;
+        CDC dc;
+        ASSERT_TRUE(dc.CreateImage(w + 2 * margin, h + 2 * margin, RGB(255, 255, 255)));
+        ASSERT_TRUE(mf->Play(&dc, CRect(margin, margin, margin + w, margin + h)));
+        const QImage& img = *dc.GetImage();
+        int outside = 0, l = img.width(), t = img.height(), r = -1, b = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                if ((img.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF)
+                    continue;
+                outside += x < margin || y < margin || x >= margin + w || y >= margin + h;
+                l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+            }
+        EXPECT_EQ(outside, 0);
+        ASSERT_GE(r, 0);
+        // Within a few reference pixels (3 at 300 dpi each) of the ink.
+        EXPECT_LE(l - margin, 20);
+        EXPECT_LE(t - margin, 20);
+        EXPECT_LE(margin + w - 1 - r, 20);
+        EXPECT_LE(margin + h - 1 - b, 20);
+    }
+}
+
+} // namespace
