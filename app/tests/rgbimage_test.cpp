@@ -3,6 +3,7 @@
 #include "gdi/dc.h"
 #include "gdi/metafiledc.h"
 #include "image/imglib.h"
+#include "qvbas/outputmodel.h"
 
 #include <gtest/gtest.h>
 #include <QImage>
@@ -322,6 +323,77 @@ TEST_F(RgbImageTest, RecordedDrawingBecomesA300DpiPngAndNoOtherFile)
         SCOPED_TRACE(testing::Message() << fx << "," << fy);
         EXPECT_TRUE(white(static_cast<int>(fx * png.width()), static_cast<int>(fy * png.height())));
     }
+}
+
+// A sketch through the drawing model, as the structure's pictures are made:
+// beams, a hinge, a label turned along a post and a dimension, in metres at
+// a scale of 1:20 in 0.1 mm.
+void Sketch(CDC* dc)
+{
+    COutputDevice model(dc, 500.0);
+    model.SetMapMode(MM_LOMETRIC);
+    model.SetWindowOrg(0.0, 2.0);
+    CPen pen(PS_SOLID, 5, RGB(0, 0, 0));
+    CPen* old = model.SelectObject(&pen);
+    model.MoveTo(0.0, 0.0);
+    model.LineTo(4.0, 0.0);
+    model.MoveTo(4.0, 0.0);
+    model.LineTo(4.0, 2.0);
+    model.Circle(2.0, 0.0, 0.2);
+    model.SetTextAlign(TA_CENTER | TA_BASELINE);
+    model.TextOut(3.8, 1.0, 60, 900, CString("Stütze 2")); // 6 mm high
+    model.Mass2Points(0.0, 0.0, 4.0, 0.0, -0.4, 40);
+    model.SelectObject(old);
+}
+
+TEST_F(RgbImageTest, DrawingModelSketchMatchesDrawingDirectlyAt300Dpi)
+{
+    CMetaFileDC mdc;
+    ASSERT_TRUE(mdc.CreateEnhanced(nullptr, nullptr, "test"));
+    Sketch(&mdc);
+    HENHMETAFILE mf = mdc.CloseEnhanced();
+    const CRect frame = mf->GetFrame();
+    CRgbImage img;
+    ASSERT_EQ(img.ReadMetaFile(mf), IMG_OK);
+    DeleteEnhMetaFile(mf);
+
+    // The same sketch straight onto a 300 dpi image placed at the frame.
+    CDC direct;
+    ASSERT_TRUE(direct.CreateImage(static_cast<int>(img.GetWidth()), static_cast<int>(img.GetHeight())));
+    direct.SetResolution(300, 300);
+    direct.SetViewportOrg(static_cast<int>(std::lround(-frame.left * 300.0 / 2540)),
+                          static_cast<int>(std::lround(-frame.top * 300.0 / 2540)));
+    Sketch(&direct);
+    const QImage& want = *direct.GetImage();
+    const std::vector<BYTE> got = Buffer(img);
+    auto darkGot = [&](int x, int y) {
+        const BYTE* p = &got[(static_cast<size_t>(y) * img.GetWidth() + static_cast<size_t>(x)) * 3];
+        return p[0] + p[1] + p[2] < 3 * 128;
+    };
+    auto darkWant = [&](int x, int y) { return qGray(want.pixel(x, y)) < 128; };
+    // Every dark pixel of one has a dark one of the other within 2 pixels.
+    auto near = [&](auto&& dark, int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int u = x + dx, v = y + dy;
+                if (u >= 0 && v >= 0 && u < want.width() && v < want.height() && dark(u, v))
+                    return true;
+            }
+        return false;
+    };
+    int inked = 0, strayGot = 0, strayWant = 0;
+    for (int y = 0; y < want.height(); ++y)
+        for (int x = 0; x < want.width(); ++x) {
+            if (darkWant(x, y)) {
+                ++inked;
+                strayWant += !near(darkGot, x, y);
+            }
+            if (darkGot(x, y))
+                strayGot += !near(darkWant, x, y);
+        }
+    EXPECT_GT(inked, 5000);
+    EXPECT_EQ(strayWant, 0);
+    EXPECT_EQ(strayGot, 0);
 }
 
 TEST_F(RgbImageTest, StretchDraw)

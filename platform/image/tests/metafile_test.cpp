@@ -127,6 +127,39 @@ TEST(Metafiles, OtherContentIsRefused)
     }
 }
 
+TEST(Metafiles, DamagedFilesNeverGiveAPictureOfAnotherSize)
+{
+    // Every byte set to 0 and to 0xFF in turn, and every length cut short:
+    // an error, or a picture whose buffer fits its size.
+    const std::vector<BYTE> rgb = TestPicture(5, 3);
+    for (const Kind& k : Kinds()) {
+        SCOPED_TRACE(k.name);
+        const std::vector<BYTE> good = Written(k, rgb, 5, 3);
+        std::vector<std::vector<BYTE>> damaged;
+        for (size_t i = 0; i < good.size(); ++i)
+            for (BYTE v : {BYTE(0), BYTE(0xFF)}) {
+                std::vector<BYTE> b = good;
+                b[i] = v;
+                damaged.push_back(b);
+            }
+        for (size_t n = 0; n < good.size(); ++n)
+            damaged.emplace_back(good.begin(), good.begin() + static_cast<long>(n));
+        size_t refused = 0;
+        for (const std::vector<BYTE>& b : damaged) {
+            std::vector<BYTE> back;
+            UINT w = 0, h = 0;
+            const UINT e = Render(b, 300, back, w, h);
+            if (e != IMG_OK) {
+                ++refused;
+                continue;
+            }
+            EXPECT_EQ(back.size(), size_t(w) * h * 3);
+        }
+        // Cuts always fail.
+        EXPECT_GE(refused, good.size());
+    }
+}
+
 TEST(Metafiles, BadCalls)
 {
     CImgDest dst;
