@@ -17,5 +17,5 @@ public:
     virtual BOOL WritePng(const CString& path) = 0;
 };
 
-// A new, empty picture; nullptr where the program has no recorder.
+// A new, empty picture recorded in memory.
 std::unique_ptr<CTramoPicture> TramoCreatePicture();

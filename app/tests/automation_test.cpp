@@ -2,6 +2,7 @@
 // variants, against the real solver server.
 #include "doc_fixture.h"
 
+#include "app/rgbimage.h"
 #include "com/client.h"
 #include "com/dispdriver.h"
 #include "com/server.h"
@@ -9,6 +10,7 @@
 #include "model/charts.h"
 #include "model/systemverlauf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -337,6 +339,71 @@ TEST_F(Automation, MembersAreFoundByTheirNumbersAndNames)
     void* itf = nullptr;
     EXPECT_EQ(disp->QueryInterface(IID_ITramo, &itf), S_OK);
     static_cast<IDispatch*>(itf)->Release();
+}
+
+TEST_F(Automation, APictureIsAPngDarkAlongTheBeamAndNothingElseIsWritten)
+{
+    Client c(disp);
+    BuildBeam(c);
+    const std::string png = Path("bild.png");
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    ASSERT_TRUE(c.Bool("CreatePicture", {png.c_str(), 100.0}));
+    EXPECT_TRUE(c.Bool("AddSystemLayer", {0, 0}));
+    CWgvSystemVerlauf* m = doc->GetSystem()->FindResultType("M");
+    const double factor = m ? m->GetFactor() : 0.0, scale = m ? m->GetScale() : 0.0;
+    EXPECT_TRUE(c.Bool("AddResultLayer", {"LF", "M", 1.0}));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetFactor(), factor);
+    EXPECT_EQ(m->GetScale(), scale);
+    EXPECT_STREQ(c.Str("ClosePicture", {}).GetString(), "");
+    std::filesystem::current_path(cwd);
+
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"bild.png"});
+
+    CRgbImage image;
+    ASSERT_EQ(image.ReadFile(png.c_str()), 0u);
+    // 4 m at 1:100 are 40 mm, at 300 dpi 472 pixels; supports and pens add a little.
+    const int w = static_cast<int>(image.GetWidth()), h = static_cast<int>(image.GetHeight());
+    EXPECT_GE(w, 472);
+    EXPECT_LE(w, 472 + 120);
+    ASSERT_GT(h, 0);
+    auto rgb = image.GetBuffer();
+    auto dark = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+        return rgb[i] + rgb[i + 1] + rgb[i + 2] < 3 * 128;
+    };
+    // Some row is dark from one end of the beam to the other.
+    int best = 0;
+    for (int y = 0; y < h; ++y) {
+        int n = 0;
+        for (int x = w / 10; x < w - w / 10; ++x)
+            n += dark(x, y) ? 1 : 0;
+        best = std::max(best, n);
+    }
+    EXPECT_GE(best, (w - 2 * (w / 10)) * 95 / 100);
+    // Most of the picture is white.
+    int whiteCount = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+        whiteCount += rgb[i] == 255 && rgb[i + 1] == 255 && rgb[i + 2] == 255;
+    EXPECT_GT(whiteCount, w * h / 2);
+}
+
+TEST_F(Automation, ASecondPictureAbandonsTheFirst)
+{
+    Client c(disp);
+    BuildBeam(c);
+    const std::string first = Path("eins.png"), second = Path("zwei.png");
+    ASSERT_TRUE(c.Bool("CreatePicture", {first.c_str(), 100.0}));
+    ASSERT_TRUE(c.Bool("CreatePicture", {second.c_str(), 100.0}));
+    EXPECT_TRUE(c.Bool("AddSystemLayer", {0, 0}));
+    c.Str("ClosePicture", {});
+    EXPECT_FALSE(std::filesystem::exists(first));
+    EXPECT_TRUE(std::filesystem::exists(second));
+    EXPECT_FALSE(c.Bool("AddSystemLayer", {0, 0}));
 }
 
 } // namespace
