@@ -1,6 +1,7 @@
 # The application object and the program tramelo.
 list(APPEND APP_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/tramoapp.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/tramoapp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/systemclass.cpp)
 list(APPEND APP_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/program_test.cpp)
 cmake_language(DEFER CALL add_executable tramelo ${CMAKE_CURRENT_LIST_DIR}/main.cpp)

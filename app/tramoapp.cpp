@@ -1,5 +1,6 @@
 #include "app/tramoapp.h"
 
+#include "app/systemclass.h"
 #include "app/tramodoc.h"
 #include "com/client.h"
 #include "model/automation.h"
@@ -98,8 +99,6 @@ BOOL CTramoApp::InitInstance()
     };
     if (FAILED(m_server.Register()))
         return FALSE;
-    if (FAILED(WgvRegisterSystemClass(&m_dwSystemCookie)))
-        return FALSE;
 
     auto* frame = new CMDIFrameWnd;
     if (!frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
@@ -111,6 +110,8 @@ BOOL CTramoApp::InitInstance()
     if (m_strProgramPath.IsEmpty())
         m_strProgramPath = RunningProgram();
     m_server.UpdateRegistry("Tramelo.Document", "Tramelo Document", m_strProgramPath);
+    if (FAILED(TramoRegisterSystemClass(&m_dwSystemCookie, m_strProgramPath)))
+        return FALSE;
 
     // Nobody came within a minute: the server goes.
     SetTimer(frame->m_hWnd, 1, m_nIdleEndMs, &CTramoApp::IdleTimer);
@@ -138,7 +139,7 @@ int CTramoApp::ExitInstance()
 {
     m_server.Revoke();
     if (m_dwSystemCookie)
-        WgvRevokeSystemClass(m_dwSystemCookie);
+        TramoRevokeSystemClass(m_dwSystemCookie);
     m_dwSystemCookie = 0;
     if (m_pMainWnd && m_pMainWnd->m_hWnd)
         m_pMainWnd->DestroyWindow();
