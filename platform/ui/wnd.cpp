@@ -2,6 +2,8 @@
 #pragma GCC diagnostic ignored "-Wcast-function-type"
 // Windows, the queue and the loops' building blocks.
 #include "ui/wnd.h"
+
+#include "com/bus.h"
 #include "ui/controls.h"
 #include "ui/frame.h"
 #include "ui/menu.h"
@@ -55,6 +57,7 @@ struct UiState {
     MSG current{};
     MSG lastRetrieved{};
     bool qtFocusGuard = false;
+    bool mainPump = false; // the main loop is taking its next message
 };
 
 UiState& g()
@@ -163,11 +166,11 @@ bool findTimer(HWND hWnd, MSG* out, bool advance)
     return true;
 }
 
-void pumpQt(bool wait)
+void pumpQt(bool wait, bool waitHeadless = false)
 {
     if (!QCoreApplication::instance())
         return;
-    if (wait && !AfxIsHeadless()) {
+    if (wait && (!AfxIsHeadless() || waitHeadless)) {
         // Wake up at least every 20 ms for our own timers.
         QTimer::singleShot(20, [] {});
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -308,6 +311,7 @@ CModalScope::~CModalScope()
 }
 
 int AfxGetModalDepth() { return static_cast<int>(g().modalSaved.size()); }
+void AfxSetMainPump(bool on) { g().mainPump = on; }
 
 // ---- queue
 
@@ -344,8 +348,20 @@ BOOL GetMessage(LPMSG msg, HWND hWnd, UINT lo, UINT hi)
     auto& s = g();
     for (;;) {
         pumpQt(false);
+        if (s.mainPump && ComPendingBusCalls() > 0) {
+            // Calls of outside programs run from the main loop only (AfxPumpMessage).
+            *msg = MSG{};
+            msg->time = now();
+            return TRUE;
+        }
         if (takeMessage(msg, hWnd, lo, hi, true, false))
             break;
+        // A server's main loop waits for its clients, headless too.
+        const bool serving = s.mainPump && ComBusIsServing();
+        if (serving) {
+            pumpQt(true, true);
+            continue;
+        }
         if (AfxIsHeadless()) {
             if (++s.timerStreak < kTimerStreakLimit && takeMessage(msg, hWnd, lo, hi, true, true))
                 break;
