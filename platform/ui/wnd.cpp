@@ -4,6 +4,8 @@
 #include "ui/wnd.h"
 
 #include "com/bus.h"
+
+#include <utility>
 #include "ui/controls.h"
 #include "ui/frame.h"
 #include "ui/menu.h"
@@ -346,9 +348,12 @@ BOOL PeekMessage(LPMSG msg, HWND hWnd, UINT lo, UINT hi, UINT removeMsg)
 BOOL GetMessage(LPMSG msg, HWND hWnd, UINT lo, UINT hi)
 {
     auto& s = g();
+    // Only this level is the main loop: a nested loop that Qt's events start
+    // from in here is not.
+    const bool mainPump = std::exchange(s.mainPump, false);
     for (;;) {
         pumpQt(false);
-        if (s.mainPump && ComPendingBusCalls() > 0) {
+        if (mainPump && ComPendingBusCalls() > 0) {
             // Calls of outside programs run from the main loop only (AfxPumpMessage).
             *msg = MSG{};
             msg->time = now();
@@ -357,7 +362,7 @@ BOOL GetMessage(LPMSG msg, HWND hWnd, UINT lo, UINT hi)
         if (takeMessage(msg, hWnd, lo, hi, true, false))
             break;
         // A server's main loop waits for its clients, headless too.
-        const bool serving = s.mainPump && ComBusIsServing();
+        const bool serving = mainPump && ComBusIsServing();
         if (serving) {
             pumpQt(true, true);
             continue;

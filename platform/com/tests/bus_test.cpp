@@ -28,7 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -139,11 +139,22 @@ protected:
                                          BUSSERVER_PATH, &message),
                   S_OK);
 
+        // A hanging call fails the run instead of blocking it; the bus goes with this process.
+        alarm(120);
         const std::string config = "--config-file=" + s_dir + "/bus.conf";
         char prog[] = "dbus-daemon";
         char nofork[] = "--nofork";
         char* args[] = {prog, const_cast<char*>(config.c_str()), nofork, nullptr};
-        ASSERT_EQ(posix_spawnp(&s_daemon, "dbus-daemon", nullptr, nullptr, args, environ), 0);
+        const pid_t parent = getpid();
+        s_daemon = fork();
+        ASSERT_GE(s_daemon, 0);
+        if (s_daemon == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent)
+                _exit(1);
+            execvp(prog, args);
+            _exit(127);
+        }
         for (int i = 0; i < 200 && !fs::exists(socket); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         ASSERT_TRUE(fs::exists(socket));
@@ -464,6 +475,15 @@ TEST_F(BusTest, CallArrivingDuringANestedLoopIsAnsweredAfterItInOrder)
     CString log;
     thing.InvokeHelper(kBusLog, DISPATCH_METHOD, VT_BSTR, &log, reinterpret_cast<const BYTE*>(VTS_NONE));
     EXPECT_EQ(log, CString("()ab"));
+
+    // A nested loop of the program's own (a dialog the user opened): the
+    // call waits for its end.
+    static const BYTE intParm[] = VTS_I4;
+    static const BYTE textParm[] = VTS_BSTR;
+    thing.InvokeHelper(kBusNestLater, DISPATCH_METHOD, VT_EMPTY, nullptr, intParm, LONG(600));
+    thing.InvokeHelper(kBusAppend, DISPATCH_METHOD, VT_EMPTY, nullptr, textParm, "c");
+    thing.InvokeHelper(kBusLog, DISPATCH_METHOD, VT_BSTR, &log, reinterpret_cast<const BYTE*>(VTS_NONE));
+    EXPECT_EQ(log, CString("()ab[]1c"));
     thing.ReleaseDispatch();
     EXPECT_TRUE(WaitGone(pid, 20));
 }

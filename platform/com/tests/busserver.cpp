@@ -65,6 +65,19 @@ public:
         g_log += ")";
         return ComPendingBusCalls();
     }
+    // A nested loop the program starts by itself, not inside a call.
+    void NestLater(LONG ms)
+    {
+        QTimer::singleShot(0, [ms] {
+            g_log += "[";
+            QElapsedTimer clock;
+            clock.start();
+            AfxRunModalLoop([&] { return clock.elapsed() < ms; });
+            CString n;
+            n.Format("]%d", ComPendingBusCalls());
+            g_log += n;
+        });
+    }
     void Append(const CString& text) { g_log += text; }
     CString Log() { return g_log; }
     LONG Live() { return g_live; }
@@ -88,6 +101,7 @@ public:
                 DispMethod("Live", kBusLive, VT_I4, {}, DispFn<&CBusThing::Live>),
                 DispMethod("Raise", kBusRaise, VT_EMPTY, {{"text", VT_BSTR}}, DispFn<&CBusThing::Raise>),
                 DispProperty("Level", kBusLevel, VT_I2, DispFn<&CBusThing::GetLevel>, nullptr),
+                DispMethod("NestLater", kBusNestLater, VT_EMPTY, {{"ms", VT_I4}}, DispFn<&CBusThing::NestLater>),
             },
             "IBusTest");
         return table;

@@ -20,4 +20,5 @@ enum BusTestMember : int {
     kBusLive = 9,    // Live() -> I4: the process's live objects
     kBusRaise = 10,  // Raise(BSTR text): an automation exception with that description
     kBusLevel = 11,  // property Level, I2, read-only
+    kBusNestLater = 12, // NestLater(I4 ms): the main loop runs a modal loop of ms next, logged as "[", "]<waiting calls>"
 };
