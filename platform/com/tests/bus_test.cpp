@@ -2,6 +2,7 @@
 // with its own configuration and service folder, starts the test server
 // program from the service file that registration wrote.
 #include "busserver.h"
+#include "privatebus.h"
 
 #include "com/bus.h"
 #include "com/client.h"
@@ -81,100 +82,26 @@ public:
 
 WireVariant W(quint16 vt, const QVariant& value) { return WireVariant{vt, QDBusVariant(value)}; }
 
-// Whether a process has ended (a zombie has).
-bool Gone(int pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    if (!stat)
-        return true;
-    std::string line;
-    std::getline(stat, line);
-    auto close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
-}
-
-bool WaitGone(int pid, int seconds)
-{
-    for (int i = 0; i < seconds * 20; ++i) {
-        if (Gone(pid))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
+bool WaitGone(int pid, int seconds) { return PrivateBus::WaitGone(pid, seconds); }
 
 class BusTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "com_bus_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
+        ASSERT_TRUE(s_bus.Prepare());
         qDBusRegisterMetaType<WireVariant>();
         qDBusRegisterMetaType<WireList>();
-
-        std::string tmpl = (fs::temp_directory_path() / "tramelo-bus-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        s_dir = tmpl;
-        const std::string services = s_dir + "/share/dbus-1/services";
-        const std::string socket = s_dir + "/bus";
-        {
-            std::ofstream conf(s_dir + "/bus.conf");
-            conf << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                    " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                    "<busconfig>\n  <type>session</type>\n  <listen>unix:path="
-                 << socket << "</listen>\n  <servicedir>" << services
-                 << "</servicedir>\n  <auth>EXTERNAL</auth>\n"
-                    "  <policy context=\"default\">\n    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                    "    <allow eavesdrop=\"true\"/>\n    <allow own=\"*\"/>\n  </policy>\n</busconfig>\n";
-        }
-        setenv("XDG_DATA_HOME", (s_dir + "/share").c_str(), 1);
-        setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + socket).c_str(), 1);
+        s_dir = s_bus.Dir();
         CString message;
         ASSERT_EQ(ComRegisterLocalServer(CLSID_BusTest, "Tramelo.BusTest", "BusTest", BUSSERVER_PATH, &message), S_OK)
             << message.GetString();
         ASSERT_EQ(ComRegisterLocalServer(CLSID_BusTestSingle, "Tramelo.BusTestSingle", "BusTestSingle",
                                          BUSSERVER_PATH, &message),
                   S_OK);
-
-        // A hanging call fails the run instead of blocking it; the bus goes with this process.
-        alarm(120);
-        const std::string config = "--config-file=" + s_dir + "/bus.conf";
-        char prog[] = "dbus-daemon";
-        char nofork[] = "--nofork";
-        char* args[] = {prog, const_cast<char*>(config.c_str()), nofork, nullptr};
-        const pid_t parent = getpid();
-        s_daemon = fork();
-        ASSERT_GE(s_daemon, 0);
-        if (s_daemon == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (getppid() != parent)
-                _exit(1);
-            execvp(prog, args);
-            _exit(127);
-        }
-        for (int i = 0; i < 200 && !fs::exists(socket); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        ASSERT_TRUE(fs::exists(socket));
-        ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
+        ASSERT_TRUE(s_bus.Launch());
     }
 
-    static void TearDownTestSuite()
-    {
-        for (int pid : s_servers)
-            if (!WaitGone(pid, 0))
-                kill(pid, SIGKILL);
-        if (s_daemon > 0) {
-            kill(s_daemon, SIGTERM);
-            int status = 0;
-            waitpid(s_daemon, &status, 0);
-            s_daemon = 0;
-        }
-        std::error_code ec;
-        fs::remove_all(s_dir, ec);
-    }
+    static void TearDownTestSuite() { s_bus.Stop(); }
 
     static IDispatch* Create(REFCLSID clsid)
     {
@@ -193,31 +120,21 @@ protected:
             ADD_FAILURE() << "Pid: " << std::hex << e->m_sc;
             e->Delete();
         }
-        s_servers.insert(pid);
+        s_bus.NoteServer(pid);
         return pid;
     }
 
     static std::string RunPython(const std::string& args)
     {
-        std::string cmd = std::string(PYTHON3_PATH) + " " + BUS_CLIENT_PY + " " + args + " 2>&1";
-        std::string out;
-        if (FILE* p = popen(cmd.c_str(), "r")) {
-            char buf[512];
-            while (fgets(buf, sizeof buf, p))
-                out += buf;
-            pclose(p);
-        }
-        return out;
+        return PrivateBus::Run(std::string(PYTHON3_PATH) + " " + BUS_CLIENT_PY + " " + args);
     }
 
     static std::string s_dir;
-    static pid_t s_daemon;
-    static std::set<int> s_servers;
+    static PrivateBus s_bus;
 };
 
 std::string BusTest::s_dir;
-pid_t BusTest::s_daemon = 0;
-std::set<int> BusTest::s_servers;
+PrivateBus BusTest::s_bus;
 
 TEST_F(BusTest, RegistrationWritesClassKeysAndServiceFile)
 {
@@ -382,7 +299,7 @@ TEST_F(BusTest, ClientLeavingWithoutReleaseLetsTheServerEnd)
     const std::string out = RunPython("leave org.tramelo.Tramelo.BusTest");
     const int pid = std::atoi(out.c_str());
     ASSERT_GT(pid, 0) << out;
-    s_servers.insert(pid);
+    s_bus.NoteServer(pid);
     EXPECT_TRUE(WaitGone(pid, 20));
 }
 
