@@ -4,6 +4,9 @@
 
 namespace imgcodec {
 
+// Leaves e as the last error and returns it.
+UINT SetError(UINT e);
+
 // IMG_OK when an image of that size may be held, else the error.
 UINT CheckSize(std::uint64_t width, std::uint64_t height);
 // Whether the buffer holds width * height * bytesPerPixel bytes (and the

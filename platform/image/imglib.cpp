@@ -252,6 +252,8 @@ UINT CheckJpegComplete(const CImgSource& src)
 
 UINT ImgGetLastError() { return t_lastError; }
 
+UINT imgcodec::SetError(UINT e) { return Done(e); }
+
 CString ImgErrorText(UINT error)
 {
     switch (error) {
@@ -448,13 +450,6 @@ UINT ImgReadTGA(const CImgSource& src, std::vector<BYTE>& rgb, UINT& width, UINT
     return Done(imgcodec::DecodeTGA(src.Data(), rgb, width, height));
 }
 
-UINT ImgRenderMetafile(const CImgSource& src, UINT, UINT, COLORREF, std::vector<BYTE>&, UINT&, UINT&)
-{
-    if (!src.IsOpen())
-        return Done(IMG_ERR_NOT_OPEN);
-    return Done(IMG_ERR_UNSUPPORTED);
-}
-
 // ---------------------------------------------------------------- writers
 
 UINT ImgWriteBMP(CImgDest& dst, std::span<const BYTE> rgb, UINT width, UINT height)
@@ -495,18 +490,6 @@ UINT ImgWriteTGA(CImgDest& dst, std::span<const BYTE> rgb, UINT width, UINT heig
     if (const UINT e = imgcodec::EncodeTGA(rgb, width, height, out))
         return Done(e);
     return Done(dst.Put(out));
-}
-
-UINT ImgWriteWMF(CImgDest& dst, std::span<const BYTE> rgb, UINT width, UINT height)
-{
-    if (const UINT e = CheckRgb(dst, rgb, width, height))
-        return Done(e);
-    return Done(IMG_ERR_UNSUPPORTED);
-}
-
-UINT ImgWriteEMF(CImgDest& dst, std::span<const BYTE> rgb, UINT width, UINT height)
-{
-    return ImgWriteWMF(dst, rgb, width, height);
 }
 
 UINT ImgWrite8BitBMP(CImgDest& dst, std::span<const BYTE> pixels, UINT width, UINT height,

@@ -2,7 +2,8 @@
 // Raster images for the program's RGB image class: file sources and
 // destinations, the file-type guess, readers into 24-bit RGB, writers of
 // 24-bit RGB and of 8-bit palettised pixels, grey conversion, colour
-// quantisation and stretch drawing onto a device context.
+// quantisation, stretch drawing onto a device context and the rendering
+// of metafiles.
 //
 // Pixel buffers: three bytes per pixel (R, G, B), rows back to back with no
 // padding, top row first. 8-bit buffers: one palette index per pixel, same
@@ -16,6 +17,7 @@
 #include <vector>
 
 class CDC;
+class CEnhMetaFile;
 
 enum : UINT {
     IMG_OK = 0,
@@ -112,9 +114,14 @@ UINT ImgReadPNG(const CImgSource& src, std::vector<BYTE>& rgb, UINT& width, UINT
 UINT ImgReadPCX(const CImgSource& src, std::vector<BYTE>& rgb, UINT& width, UINT& height);
 UINT ImgReadTIFF(const CImgSource& src, std::vector<BYTE>& rgb, UINT& width, UINT& height);
 UINT ImgReadTGA(const CImgSource& src, std::vector<BYTE>& rgb, UINT& width, UINT& height);
-// Metafiles are rendered by the drawing layer's metafile support; until it
-// is there this answers IMG_ERR_UNSUPPORTED.
-UINT ImgRenderMetafile(const CImgSource& src, UINT cxHint, UINT cyHint, COLORREF background,
+// Metafiles (WMF, EMF) that hold a picture as one bitmap record: the
+// picture's frame at dpiX x dpiY pixels per inch on the background. Any
+// other drawing in the file is refused (IMG_ERR_UNSUPPORTED).
+UINT ImgRenderMetafile(const CImgSource& src, UINT dpiX, UINT dpiY, COLORREF background,
+                       std::vector<BYTE>& rgb, UINT& width, UINT& height);
+// A drawing recorded in memory: its frame at dpiX x dpiY on the background;
+// IMG_ERR_EMPTY_IMAGE when nothing was drawn.
+UINT ImgRenderMetafile(const CEnhMetaFile& mf, UINT dpiX, UINT dpiY, COLORREF background,
                        std::vector<BYTE>& rgb, UINT& width, UINT& height);
 
 // ---- writers of 24-bit RGB
@@ -125,7 +132,8 @@ UINT ImgWritePNG(CImgDest& dst, std::span<const BYTE> rgb, UINT width, UINT heig
 UINT ImgWritePCX(CImgDest& dst, std::span<const BYTE> rgb, UINT width, UINT height);
 UINT ImgWriteTIFF(CImgDest& dst, std::span<const BYTE> rgb, UINT width, UINT height);
 UINT ImgWriteTGA(CImgDest& dst, std::span<const BYTE> rgb, UINT width, UINT height);
-// IMG_ERR_UNSUPPORTED (see ImgRenderMetafile).
+// The picture as one bitmap record, 300 pixels per inch; WMF holds at most
+// 32767 pixels across and down (IMG_ERR_TOO_LARGE beyond).
 UINT ImgWriteWMF(CImgDest& dst, std::span<const BYTE> rgb, UINT width, UINT height);
 UINT ImgWriteEMF(CImgDest& dst, std::span<const BYTE> rgb, UINT width, UINT height);
 

@@ -199,25 +199,6 @@ TEST(ImageFormats, BadCallsAreRefused)
     EXPECT_EQ(ImgGetLastError(), IMG_ERR_FILE_OPEN);
 }
 
-TEST(ImageFormats, MetafilesAreNotSupportedYet)
-{
-    const std::vector<BYTE> rgb = TestPicture(4, 4);
-    CImgDest dst;
-    ASSERT_TRUE(dst.Open(TempPath("x.emf").c_str()));
-    EXPECT_EQ(ImgWriteEMF(dst, rgb, 4, 4), IMG_ERR_UNSUPPORTED);
-    EXPECT_EQ(ImgWriteWMF(dst, rgb, 4, 4), IMG_ERR_UNSUPPORTED);
-    EXPECT_EQ(ImgWriteWMF(dst, {}, 0, 0), IMG_ERR_EMPTY_IMAGE);
-    std::vector<BYTE> head(100, 0);
-    head[0] = 1;
-    std::memcpy(&head[40], " EMF", 4);
-    CImgSource src;
-    src.OpenMemory(head.data(), head.size());
-    std::vector<BYTE> back;
-    UINT w = 0, h = 0;
-    EXPECT_EQ(ImgRenderMetafile(src, 300, 300, RGB(255, 255, 255), back, w, h), IMG_ERR_UNSUPPORTED);
-    EXPECT_FALSE(ImgErrorText(IMG_ERR_UNSUPPORTED).IsEmpty());
-}
-
 TEST(ImageFormats, TypeGuessByContent)
 {
     auto bytes = [](std::initializer_list<int> v, size_t pad) {
