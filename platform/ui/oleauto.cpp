@@ -148,7 +148,7 @@ void AfxOleSetLastUnlockHandler(std::function<void()> handler) { g_lastUnlock = 
 
 // ---------------------------------------------------------------- template server
 
-class COleTemplateServer::CFactory : public IClassFactory {
+class COleTemplateServer::CFactory final : public IClassFactory {
 public:
     explicit CFactory(COleTemplateServer* server) : m_pServer(server) {}
     STDMETHOD(QueryInterface)(REFIID riid, void** ppv) override
