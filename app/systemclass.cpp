@@ -3,7 +3,7 @@
 #include "com/client.h"
 #include "com/server.h"
 #include "model/automation.h"
-#include "reg/registry.h"
+#include "com/bus.h"
 #include "ui/oleauto.h"
 
 #include <atomic>
@@ -108,16 +108,9 @@ HRESULT TramoRegisterSystemClass(DWORD* cookie, const char* programPath)
         return hr;
     WgvRevokeSystemClass(modelCookie);
     if (programPath && *programPath) {
-        const CString key = "CLSID\\" + GuidToString(CLSID_WgvSystem) + "\\LocalServer32";
-        const CString server = CString(programPath) + " /Automation";
-        HKEY h = nullptr;
-        if (RegCreateKeyEx(HKEY_CLASSES_ROOT, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr) != ERROR_SUCCESS)
-            return REGDB_E_WRITEREGDB;
-        const LONG rc = RegSetValueEx(h, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(server.GetString()),
-                                      static_cast<DWORD>(server.GetLength() + 1));
-        RegCloseKey(h);
-        if (rc != ERROR_SUCCESS)
-            return REGDB_E_WRITEREGDB;
+        hr = ComRegisterLocalServer(CLSID_WgvSystem, "Kovalin.System", "Kovalin.System", programPath);
+        if (FAILED(hr))
+            return hr;
     }
     return CoRegisterClassObject(CLSID_WgvSystem, &g_systemClass, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
                                  REGCLS_SINGLEUSE, cookie);

@@ -3,6 +3,6 @@
 // the application lock, so that a hidden server lives as long as it.
 #include "com/base.h"
 
-// Also names the program in the class registry (LocalServer32, "<program> /Automation").
+// Also registers the program as the class's local server (registry and bus service).
 HRESULT TramoRegisterSystemClass(DWORD* cookie, const char* programPath);
 HRESULT TramoRevokeSystemClass(DWORD cookie);

@@ -2,6 +2,7 @@
 
 #include "app/systemclass.h"
 #include "app/tramodoc.h"
+#include "com/bus.h"
 #include "com/client.h"
 #include "model/automation.h"
 #include "pages/inputview.h"
@@ -72,6 +73,11 @@ BOOL CTramoApp::InitInstance()
         if (g_app)
             g_app->EndWhenUnused();
     });
+    // Also when clients left the bus without releasing their objects.
+    ComSetBusLastObjectHandler([] {
+        if (g_app)
+            g_app->EndWhenUnused();
+    });
 
     SetDialogBkColor();
     LoadStdProfileSettings(4);
@@ -109,7 +115,8 @@ BOOL CTramoApp::InitInstance()
 
     if (m_strProgramPath.IsEmpty())
         m_strProgramPath = RunningProgram();
-    m_server.UpdateRegistry("Tramelo.Document", "Tramelo Document", m_strProgramPath);
+    if (!m_server.UpdateRegistry("Tramelo.Document", "Tramelo Document", m_strProgramPath))
+        return FALSE;
     if (FAILED(TramoRegisterSystemClass(&m_dwSystemCookie, m_strProgramPath)))
         return FALSE;
 
@@ -127,8 +134,8 @@ void CTramoApp::IdleTimer(HWND hWnd, UINT, UINT_PTR id, DWORD)
 
 void CTramoApp::EndWhenUnused()
 {
-    // Every document holds a lock.
-    if (AfxOleGetLockCount() > 0)
+    // Every document and system object holds a lock.
+    if (AfxOleGetLockCount() > 0 || ComBusObjectCount() > 0)
         return;
     if (m_pMainWnd && m_pMainWnd->IsWindowVisible())
         return;

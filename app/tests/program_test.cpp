@@ -51,14 +51,23 @@ std::string LocalServer(REFCLSID clsid)
 // its end once the last client let go.
 class Server : public ::testing::Test {
 protected:
-    void SetUp() override { s_registered = ComRegisterServerLibrary(QUADRION_LIBRARY); }
+    void SetUp() override
+    {
+        s_registered = ComRegisterServerLibrary(QUADRION_LIBRARY);
+        // The bus service files go to a scratch folder, not the user's.
+        share = std::filesystem::temp_directory_path() / ("tramelo-share-" + std::to_string(::getpid()));
+        setenv("XDG_DATA_HOME", share.c_str(), 1);
+    }
     void TearDown() override
     {
         AfxSetNoUserInterface(false);
         AfxSetHeadless(true);
         AfxResetMessageState();
+        std::error_code ec;
+        std::filesystem::remove_all(share, ec);
     }
     static inline HRESULT s_registered = E_FAIL;
+    std::filesystem::path share;
 };
 
 TEST_F(Server, ServesDocumentsAndEndsWithTheLastOne)
@@ -78,6 +87,8 @@ TEST_F(Server, ServesDocumentsAndEndsWithTheLastOne)
     EXPECT_EQ(clsid, CLSID_WgvSystem);
     EXPECT_EQ(LocalServer(CLSID_TramoDoc), "/opt/tramelo/tramelo /Automation");
     EXPECT_EQ(LocalServer(CLSID_WgvSystem), "/opt/tramelo/tramelo /Automation");
+    for (const char* name : {"org.tramelo.Tramelo.Document.service", "org.tramelo.Kovalin.System.service"})
+        EXPECT_TRUE(std::filesystem::exists(share / "dbus-1/services" / name)) << name;
     EXPECT_FALSE(app.m_pMainWnd->IsWindowVisible());
 
     // Two creations, two documents in this one process.
