@@ -9,3 +9,17 @@ cmake_language(DEFER CALL target_link_libraries tramelo PRIVATE tramelo_app)
 cmake_language(DEFER CALL add_dependencies app_tests tramelo)
 cmake_language(DEFER CALL target_compile_definitions app_tests PRIVATE
   "TRAMELO_PROGRAM=\"$<TARGET_FILE:tramelo>\"")
+
+# The program over a private session bus, in a process of its own (the bus
+# test owns the Qt application of its process).
+find_package(Qt6 REQUIRED COMPONENTS Core DBus)
+cmake_language(DEFER CALL tramelo_test app_bus_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/bus_test.cpp
+  LIBS tramelo_app Qt6::Core Qt6::DBus)
+cmake_language(DEFER CALL add_dependencies app_bus_tests tramelo)
+cmake_language(DEFER CALL target_compile_definitions app_bus_tests PRIVATE
+  "TRAMELO_PROGRAM=\"$<TARGET_FILE:tramelo>\"")
+if(TARGET quadrion)
+  cmake_language(DEFER CALL add_dependencies app_bus_tests quadrion)
+  cmake_language(DEFER CALL target_compile_definitions app_bus_tests PRIVATE
+    "QUADRION_LIBRARY=\"$<TARGET_FILE:quadrion>\"")
+endif()

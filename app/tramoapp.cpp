@@ -103,9 +103,6 @@ BOOL CTramoApp::InitInstance()
             tramo->SetClientCreated(TRUE);
         return doc;
     };
-    if (FAILED(m_server.Register()))
-        return FALSE;
-
     auto* frame = new CMDIFrameWnd;
     if (!frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
         delete frame;
@@ -118,6 +115,10 @@ BOOL CTramoApp::InitInstance()
     if (!m_server.UpdateRegistry("Tramelo.Document", "Tramelo Document", m_strProgramPath))
         return FALSE;
     if (FAILED(TramoRegisterSystemClass(&m_dwSystemCookie, m_strProgramPath)))
+        return FALSE;
+
+    // Served once the registry names this program and the event loop exists.
+    if (FAILED(m_server.Register()))
         return FALSE;
 
     // Nobody came within a minute: the server goes.
