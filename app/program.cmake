@@ -23,7 +23,8 @@ cmake_language(DEFER CALL tramelo_test app_bus_tests SOURCES ${CMAKE_CURRENT_LIS
   LIBS tramelo_app Qt6::Core Qt6::DBus)
 cmake_language(DEFER CALL add_dependencies app_bus_tests tramelo)
 cmake_language(DEFER CALL target_compile_definitions app_bus_tests PRIVATE
-  "TRAMELO_PROGRAM=\"$<TARGET_FILE:tramelo>\"")
+  "TRAMELO_PROGRAM=\"$<TARGET_FILE:tramelo>\""
+  "BUS_BEAM_PY=\"${CMAKE_CURRENT_LIST_DIR}/tests/bus_beam.py\"")
 if(TARGET quadrion)
   cmake_language(DEFER CALL add_dependencies app_bus_tests quadrion)
   cmake_language(DEFER CALL target_compile_definitions app_bus_tests PRIVATE

@@ -1,6 +1,7 @@
 // The real program started by the bus as a hidden server and driven by a
 // client process through proxies: a private session bus with its own
 // service folder.
+#include "app/rgbimage.h"
 #include "app/tramodoc.h"
 #include "com/bus.h"
 #include "com/client.h"
@@ -105,6 +106,17 @@ TEST_F(TramoOverTheBus, TheProgramCalculatesABeamForAClientAndEndsAfterIt)
     a->Release();
     b->Release();
     EXPECT_TRUE(PrivateBus::WaitGone(pid, 20)) << "the server ends with its last document";
+}
+
+TEST_F(TramoOverTheBus, AScriptCalculatesABeamByNameAndSketchesIt)
+{
+    const std::string png = s_bus.Dir() + "/balken.png";
+    const std::string out = PrivateBus::Run("/usr/bin/python3 " BUS_BEAM_PY " " + png);
+    EXPECT_NE(out.find("M 20.000000"), std::string::npos) << out;
+    EXPECT_NE(out.find("V 20.000000"), std::string::npos) << out;
+    CRgbImage image;
+    ASSERT_EQ(image.ReadFile(png.c_str()), 0u) << out;
+    EXPECT_GE(image.GetWidth(), 472u);
 }
 
 } // namespace
