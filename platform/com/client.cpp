@@ -3,6 +3,7 @@
 #include "reg/registry.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <map>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "com/bus.h"
 #include "com/server.h"
 
 namespace {
@@ -169,11 +171,11 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsContext, void*, REFIID riid, v
     for (const auto& c : g_classObjects)
         if (IsEqualCLSID(c.clsid, clsid))
             return c.object->QueryInterface(riid, ppv);
-    if (!(clsContext & CLSCTX_INPROC_SERVER))
-        return REGDB_E_CLASSNOTREG;
     std::string path;
-    if (!ReadDefault("CLSID\\" + GuidToString(clsid).str() + "\\InprocServer32", path) || path.empty())
-        return REGDB_E_CLASSNOTREG;
+    const bool inproc = (clsContext & CLSCTX_INPROC_SERVER) &&
+                        ReadDefault("CLSID\\" + GuidToString(clsid).str() + "\\InprocServer32", path) && !path.empty();
+    if (!inproc)
+        return (clsContext & CLSCTX_LOCAL_SERVER) ? ComBusGetClassObject(clsid, riid, ppv) : REGDB_E_CLASSNOTREG;
     Library* lib = nullptr;
     HRESULT hr = LoadServerLibrary(path, lib);
     if (FAILED(hr))
@@ -238,7 +240,7 @@ bool CoIsLibraryLoaded(const char* libraryPath)
     return false;
 }
 
-HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* classObject, DWORD, DWORD, DWORD* cookie)
+HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* classObject, DWORD clsContext, DWORD flags, DWORD* cookie)
 {
     if (!classObject || !cookie)
         return E_INVALIDARG;
@@ -246,6 +248,15 @@ HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* classObject, DWORD, DWOR
     for (const auto& c : g_classObjects)
         if (IsEqualCLSID(c.clsid, clsid))
             return E_INVALIDARG; // one class object per class
+    const DWORD next = g_nextCookie;
+    // Served over the bus when the class is registered as a local server and
+    // the program runs an event loop; in the process always.
+    if (clsContext & CLSCTX_LOCAL_SERVER) {
+        HRESULT hr = ComBusExportClassObject(next, clsid, classObject, flags);
+        if (hr == CO_E_SERVER_EXEC_FAILURE)
+            std::fprintf(stderr, "Die Klasse %s ist auf dem Sitzungsbus nicht erreichbar.\n",
+                         GuidToString(clsid).GetString());
+    }
     classObject->AddRef();
     *cookie = g_nextCookie++;
     g_classObjects.push_back({*cookie, clsid, classObject});
@@ -267,6 +278,7 @@ HRESULT CoRevokeClassObject(DWORD cookie)
     }
     if (!object)
         return CO_E_OBJNOTREG;
+    ComBusRevokeClassObject(cookie);
     object->Release();
     return S_OK;
 }

@@ -50,6 +50,8 @@ void CoFreeUnusedLibraries();
 bool CoIsLibraryLoaded(const char* libraryPath);
 
 // One class object per class: a second registration is refused with E_INVALIDARG.
+// With CLSCTX_LOCAL_SERVER a class registered as a local server is also
+// served over the session bus (com/bus.h) when the program has a Qt event loop.
 HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* classObject, DWORD clsContext, DWORD flags, DWORD* cookie);
 HRESULT CoRevokeClassObject(DWORD cookie);
 

@@ -3,6 +3,8 @@
 #include "ui/commdlg.h"
 #include "ui/frame.h"
 #include "ui/resources.h"
+#include "ui/wndimpl.h"
+#include "com/bus.h"
 
 #include <filesystem>
 
@@ -43,11 +45,34 @@ BOOL AfxWalkPreTranslateTree(HWND hWndStop, MSG* pMsg)
     return FALSE;
 }
 
+namespace {
+
+// Calls of outside programs wait for the main loop (AfxPumpMessage), so that
+// one arriving during a nested loop is answered after that loop.
+void WakeForBusCalls() {}
+const bool g_busCallsByMainLoop = (ComSetBusCallWake(&WakeForBusCalls), true);
+
+struct MainPumpScope {
+    MainPumpScope() { AfxSetMainPump(true); }
+    ~MainPumpScope() { AfxSetMainPump(false); }
+};
+
+} // namespace
+
 BOOL AfxPumpMessage()
 {
     MSG msg;
-    if (!GetMessage(&msg, nullptr, 0, 0))
+    BOOL more;
+    {
+        MainPumpScope scope;
+        more = GetMessage(&msg, nullptr, 0, 0);
+    }
+    if (!more)
         return FALSE;
+    if (!msg.hwnd && msg.message == WM_NULL && ComPendingBusCalls() > 0) {
+        ComRunBusCalls();
+        return TRUE;
+    }
     CWinApp* app = AfxGetApp();
     BOOL handled = app ? app->PreTranslateMessage(&msg) : AfxWalkPreTranslateTree(nullptr, &msg);
     if (!handled) {

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -47,8 +48,21 @@ void runModal(QDialog& dlg)
         alive->hide(); // the program is quitting
 }
 
+bool g_noUserInterface = false;
+
 int showMessageBox(CWnd* owner, const CString& text, const CString& cap, UINT type)
 {
+    if (g_noUserInterface) {
+        std::fprintf(stderr, "%s\n", text.GetString());
+        switch (type & MB_TYPEMASK) {
+        case MB_OKCANCEL:
+        case MB_YESNOCANCEL:
+        case MB_RETRYCANCEL: return IDCANCEL;
+        case MB_ABORTRETRYIGNORE: return IDABORT;
+        case MB_YESNO: return IDNO;
+        default: return IDOK;
+        }
+    }
     CModalScope modal;
     if (AfxIsHeadless()) {
         AfxScript().messageBoxTexts.push_back(text);
@@ -108,6 +122,9 @@ int showMessageBox(CWnd* owner, const CString& text, const CString& cap, UINT ty
 
 void AfxSetMessageBoxCaption(const char* c) { caption() = c ? c : ""; }
 CString AfxGetMessageBoxCaption() { return caption().IsEmpty() ? CString("Tramelo") : caption(); }
+
+void AfxSetNoUserInterface(bool on) { g_noUserInterface = on; }
+bool AfxIsNoUserInterface() { return g_noUserInterface; }
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
 {

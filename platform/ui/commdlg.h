@@ -10,6 +10,10 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UINT)-1);
 // The caption of message boxes without one (the application title).
 void AfxSetMessageBoxCaption(const char* caption);
 CString AfxGetMessageBoxCaption();
+// A hidden server has nobody to answer a box: while this is on, boxes write
+// their text to stderr and answer as cancelled (No for Yes/No, OK for OK).
+void AfxSetNoUserInterface(bool on);
+bool AfxIsNoUserInterface();
 
 constexpr DWORD OFN_READONLY = 0x00000001;
 constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;

@@ -2,6 +2,10 @@
 #pragma GCC diagnostic ignored "-Wcast-function-type"
 // Windows, the queue and the loops' building blocks.
 #include "ui/wnd.h"
+
+#include "com/bus.h"
+
+#include <utility>
 #include "ui/controls.h"
 #include "ui/frame.h"
 #include "ui/menu.h"
@@ -55,6 +59,7 @@ struct UiState {
     MSG current{};
     MSG lastRetrieved{};
     bool qtFocusGuard = false;
+    bool mainPump = false; // the main loop is taking its next message
 };
 
 UiState& g()
@@ -163,11 +168,11 @@ bool findTimer(HWND hWnd, MSG* out, bool advance)
     return true;
 }
 
-void pumpQt(bool wait)
+void pumpQt(bool wait, bool waitHeadless = false)
 {
     if (!QCoreApplication::instance())
         return;
-    if (wait && !AfxIsHeadless()) {
+    if (wait && (!AfxIsHeadless() || waitHeadless)) {
         // Wake up at least every 20 ms for our own timers.
         QTimer::singleShot(20, [] {});
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -308,6 +313,7 @@ CModalScope::~CModalScope()
 }
 
 int AfxGetModalDepth() { return static_cast<int>(g().modalSaved.size()); }
+void AfxSetMainPump(bool on) { g().mainPump = on; }
 
 // ---- queue
 
@@ -342,10 +348,25 @@ BOOL PeekMessage(LPMSG msg, HWND hWnd, UINT lo, UINT hi, UINT removeMsg)
 BOOL GetMessage(LPMSG msg, HWND hWnd, UINT lo, UINT hi)
 {
     auto& s = g();
+    // Only this level is the main loop: a nested loop that Qt's events start
+    // from in here is not.
+    const bool mainPump = std::exchange(s.mainPump, false);
     for (;;) {
         pumpQt(false);
+        if (mainPump && ComPendingBusCalls() > 0) {
+            // Calls of outside programs run from the main loop only (AfxPumpMessage).
+            *msg = MSG{};
+            msg->time = now();
+            return TRUE;
+        }
         if (takeMessage(msg, hWnd, lo, hi, true, false))
             break;
+        // A server's main loop waits for its clients, headless too.
+        const bool serving = mainPump && ComBusIsServing();
+        if (serving) {
+            pumpQt(true, true);
+            continue;
+        }
         if (AfxIsHeadless()) {
             if (++s.timerStreak < kTimerStreakLimit && takeMessage(msg, hWnd, lo, hi, true, true))
                 break;

@@ -51,6 +51,9 @@ struct WndData {
 };
 
 WndData* AfxWndData(HWND h);
+// Set by the main loop while it takes its next message: only then do waiting
+// calls of outside programs (com/bus.h) come out of GetMessage, as WM_NULL.
+void AfxSetMainPump(bool on);
 // The client area's size: the window's rectangle less its shown standard scroll bars.
 CSize AfxClientSize(const WndData* d);
 // After the client area changed its size without the window moving (a
