@@ -228,8 +228,6 @@ Beam::Beam(int number, Knode* a, Knode* b)
 {
     m_L = std::sqrt(m_dx * m_dx + m_dy * m_dy);
     m_angle = BeamAngle(m_dx, m_dy);
-    for (const Matrix* m : {&m_K, &m_T, &m_Tt})
-        Require(*m);
     for (const Vector* v : {&m_F, &m_U, &m_G})
         Require(*v);
 }
@@ -288,8 +286,19 @@ void BeamHingeB::LocalStiffness()
 
 void BeamHingeAB::LocalStiffness() {}
 
+void Beam::ReleaseMatrices()
+{
+    for (Matrix* m : {&m_K, &m_T, &m_Tt})
+        m->Release();
+}
+
 void Beam::Recompute()
 {
+    for (Matrix* m : {&m_K, &m_T, &m_Tt}) {
+        if (m->IsEmpty())
+            m->Init(6, 6);
+        Require(*m);
+    }
     for (int i = 1; i <= 6; ++i)
         m_K.SetRow(i, 0.0);
     const double EA = m_E * m_A;
@@ -614,6 +623,7 @@ Status SolverSystem::Assemble()
     Require(ke);
     ForEachBeam([&](Beam* beam) {
         beam->GlobalStiffness(ke);
+        beam->ReleaseMatrices();
         const int a = beam->KnodeA()->FirstEquation(), b = beam->KnodeB()->FirstEquation();
         int band[6];
         for (int d = 0; d < 3; ++d) {
@@ -644,7 +654,9 @@ Status SolverSystem::AssembleLoads(int loadCase)
     Vector fe(6);
     Require(fe);
     ForEachBeam([&](Beam* beam) {
-        if (!beam->GlobalLoadVector(loadCase, fe))
+        const bool loaded = beam->GlobalLoadVector(loadCase, fe);
+        beam->ReleaseMatrices();
+        if (!loaded)
             return;
         const int a = beam->KnodeA()->FirstEquation() - 1, b = beam->KnodeB()->FirstEquation() - 1;
         for (int d = 1; d <= 3; ++d) {
@@ -724,7 +736,10 @@ void SolverSystem::ComputeResults(int loadCase)
 {
     if (!m_solution)
         return;
-    ForEachBeam([&](Beam* beam) { beam->ComputeResults(loadCase, *m_solution); });
+    ForEachBeam([&](Beam* beam) {
+        beam->ComputeResults(loadCase, *m_solution);
+        beam->ReleaseMatrices();
+    });
     ForEachKnode([&](Knode* k) {
         if (const KnodeLoad* load = k->LoadOf(loadCase))
             k->AddReaction(load->Fx, load->Fy, load->M);
