@@ -164,12 +164,11 @@ void COleDispatchDriver::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtR
     }
     const size_t count = pbParamInfo ? std::strlen(reinterpret_cast<const char*>(pbParamInfo)) : 0;
     ArgBlock block;
-    block.args.assign(count, VARIANT{});
+    block.args.assign(count, VARIANT{}); // empty variants
     block.owned.assign(count, false);
     for (size_t i = 0; i < count; ++i) {
         // The block is in reverse order: the last argument first.
         VARIANT& v = block.args[count - 1 - i];
-        VariantInit(&v);
         const BYTE code = pbParamInfo[i];
         if (code & 0x40) { // by reference
             v.vt = static_cast<VARTYPE>((code & ~0x40) | VT_BYREF);
