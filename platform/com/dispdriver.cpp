@@ -219,8 +219,7 @@ void COleDispatchDriver::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtR
         dp.rgdispidNamedArgs = &named;
         dp.cNamedArgs = 1;
     }
-    VARIANT result;
-    VariantInit(&result);
+    VARIANT result{}; // empty
     EXCEPINFO info{};
     UINT argErr = 0;
     HRESULT hr = m_lpDispatch->Invoke(dwDispID, IID_NULL, LOCALE_USER_DEFAULT, wFlags, &dp,

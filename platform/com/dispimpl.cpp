@@ -254,8 +254,7 @@ HRESULT CDispTable::Invoke(void* self, DISPID dispid, WORD flags, DISPPARAMS* dp
         }
     }
 
-    VARIANT res;
-    VariantInit(&res);
+    VARIANT res{}; // empty
     if (!put && m->vt != VT_VARIANT)
         res.vt = m->vt;
     HRESULT hr = CallGuarded(thunk, self, args.values.data(), &res, excepInfo);
