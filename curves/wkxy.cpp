@@ -1,8 +1,12 @@
 #include "curves/wkxy.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -133,6 +137,14 @@ private:
         auto* block = static_cast<Block*>(std::malloc(kBlockBytes));
         if (!block)
             throw std::bad_alloc();
+#ifdef MADV_POPULATE_WRITE
+        // Its pages are all written soon: at once rather than one fault each.
+        const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGE_SIZE));
+        const auto begin = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
+        const auto end = (reinterpret_cast<std::uintptr_t>(block) + kBlockBytes) & ~(page - 1);
+        if (end > begin)
+            madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
         block->next = m_blocks;
         m_blocks = block;
         m_bump = reinterpret_cast<char*>(block) + kHeader;
