@@ -174,8 +174,26 @@ void WkList::Dump(FILE* out) const
 // lower bound. The caller has ruled out an empty list.
 WkSortElem* WkList::Bisect(const WkSortElem& elem) const
 {
+    // The elements of a short list are noted while they are counted, so
+    // that the bisection goes straight to them: the same elements asked in
+    // the same order, without the walks between them.
+    constexpr int kNoted = 64;
+    WkListElem* noted[kNoted + 1];
     int lo = 1;
-    int hi = Count();
+    int hi = 0;
+    for (WkListElem* e = First(); e; e = e->Next())
+        if (++hi <= kNoted)
+            noted[hi] = e;
+    if (hi <= kNoted) {
+        while (hi - lo > 1) {
+            const int mid = (lo + hi) / 2;
+            if (elem.Less(*static_cast<WkSortElem*>(noted[mid])))
+                hi = mid;
+            else
+                lo = mid;
+        }
+        return static_cast<WkSortElem*>(noted[lo]);
+    }
     int pos = 1;
     WkListElem* at = First();
     while (hi - lo > 1) {

@@ -1,8 +1,15 @@
 #include "curves/wkxy.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -61,6 +68,109 @@ void PrintTwo(FILE* out, const char* checkedFormat, double x, double y)
 }
 #pragma GCC diagnostic pop
 
+// Slots for points, carved from blocks taken from the heap. Freed slots are
+// handed out again last in, first out; the blocks go back when no point of
+// this module is left. Trivially destructible, so that points deleted during
+// the program's exit still find it.
+class PointPool {
+public:
+    static constexpr std::size_t kSlot = sizeof(WkXYPoint);
+
+    void* Allocate()
+    {
+        Lock lock(m_busy);
+        if (Slot* s = m_free) {
+            m_free = s->next;
+            ++m_live;
+            return s;
+        }
+        if (m_end - m_bump < static_cast<std::ptrdiff_t>(kSlot))
+            Grow();
+        void* p = m_bump;
+        m_bump += kSlot;
+        ++m_live;
+        return p;
+    }
+
+    void Free(void* p)
+    {
+        Lock lock(m_busy);
+        auto* s = static_cast<Slot*>(p);
+        s->next = m_free;
+        m_free = s;
+        if (--m_live == 0)
+            Release();
+    }
+
+private:
+    struct Slot {
+        Slot* next;
+    };
+    struct Block {
+        Block* next;
+    };
+    // Just under 64 KiB with the heap's own header, so that a block stays
+    // on the heap instead of being mapped on its own.
+    static constexpr std::size_t kBlockBytes = 64 * 1024 - 32;
+    static constexpr std::size_t kHeader = 16;
+    static_assert(sizeof(Block) <= kHeader && kHeader % alignof(WkXYPoint) == 0);
+    static_assert(kSlot >= sizeof(Slot) && kSlot % alignof(WkXYPoint) == 0);
+
+    class Lock {
+    public:
+        explicit Lock(std::atomic_flag& flag) : m_flag(flag)
+        {
+            while (m_flag.test_and_set(std::memory_order_acquire))
+                while (m_flag.test(std::memory_order_relaxed)) {
+                }
+        }
+        ~Lock() { m_flag.clear(std::memory_order_release); }
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+    private:
+        std::atomic_flag& m_flag;
+    };
+
+    void Grow()
+    {
+        auto* block = static_cast<Block*>(std::malloc(kBlockBytes));
+        if (!block)
+            throw std::bad_alloc();
+#ifdef MADV_POPULATE_WRITE
+        // Its pages are all written soon: at once rather than one fault each.
+        const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGE_SIZE));
+        const auto begin = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
+        const auto end = (reinterpret_cast<std::uintptr_t>(block) + kBlockBytes) & ~(page - 1);
+        if (end > begin)
+            madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
+        block->next = m_blocks;
+        m_blocks = block;
+        m_bump = reinterpret_cast<char*>(block) + kHeader;
+        m_end = reinterpret_cast<char*>(block) + kBlockBytes;
+    }
+
+    void Release()
+    {
+        while (Block* block = m_blocks) {
+            m_blocks = block->next;
+            std::free(block);
+        }
+        m_free = nullptr;
+        m_bump = m_end = nullptr;
+    }
+
+    std::atomic_flag m_busy;
+    Slot* m_free = nullptr;
+    Block* m_blocks = nullptr;
+    char* m_bump = nullptr;
+    char* m_end = nullptr;
+    std::size_t m_live = 0;
+};
+
+constinit PointPool g_points;
+
 }  // namespace
 
 // ---- points -------------------------------------------------------------
@@ -93,6 +203,22 @@ WkXYPoint::~WkXYPoint()
 {
     if (owner && !silent)
         owner->cursor = nullptr;
+}
+
+// A class derived from the point with fields of its own does not fit a slot.
+void* WkXYPoint::operator new(std::size_t size)
+{
+    return size == PointPool::kSlot ? g_points.Allocate() : ::operator new(size);
+}
+
+void WkXYPoint::operator delete(void* p, std::size_t size) noexcept
+{
+    if (!p)
+        return;
+    if (size == PointPool::kSlot)
+        g_points.Free(p);
+    else
+        ::operator delete(p, size);
 }
 
 double WkXYPoint::Tolerance() const
@@ -144,8 +270,14 @@ WkXY::~WkXY()
 
 void WkXY::SetComment(const char* text)
 {
-    hasFormat = text != nullptr;
-    format = text ? text : "";
+    if (!text) {
+        format.reset();
+        return;
+    }
+    const std::size_t n = std::strlen(text) + 1;
+    auto copy = std::make_unique<char[]>(n);
+    std::memcpy(copy.get(), text, n);
+    format = std::move(copy);
 }
 
 void WkXY::Print(FILE* out) const
@@ -153,10 +285,10 @@ void WkXY::Print(FILE* out) const
     if (!out)
         return;
     std::fprintf(out, "%s:\n---------------\n", name.c_str());
-    const bool own = hasFormat && IsPointFormat(format.c_str());
+    const bool own = format && IsPointFormat(format.get());
     for (WkXYPoint* p = static_cast<WkXYPoint*>(WkList::First()); p; p = p->Next()) {
         if (own) {
-            PrintTwo(out, format.c_str(), p->x, p->y);
+            PrintTwo(out, format.get(), p->x, p->y);
         } else {
             std::fprintf(out, "x= %f, y= %f", p->x, p->y);
             if ((p->flags & 3) == WKXY_LEFT)

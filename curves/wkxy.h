@@ -5,8 +5,10 @@
 #include "curves/wklist.h"
 
 #include <cfloat>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 class WkXY;
@@ -24,6 +26,13 @@ public:
     // Reassigning could break the order of the curve the point sits in.
     WkXYPoint& operator=(const WkXYPoint&) = delete;
     ~WkXYPoint() override;
+
+    // Curves hold many small points: they come from blocks of slots of the
+    // module that made them, and a deleted point goes back there through its
+    // virtual destructor. The blocks return to the heap with the module's
+    // last point. Safe on any thread.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     // At one place the order is left value, plain point, right value.
     bool Less(const WkSortElem& other) const override;
@@ -66,7 +75,7 @@ public:
     double GetTolerance() const { return tolerance; }
     // Point format for Print: two floating conversions, such as "%f %f".
     void SetComment(const char* format);
-    const char* GetComment() const { return hasFormat ? format.c_str() : nullptr; }
+    const char* GetComment() const { return format.get(); }
     void Print(FILE* out) const;
 
     // 0 when inserted (the cursor is the new point), 1 for a duplicate.
@@ -132,7 +141,7 @@ private:
 
     std::string name;
     double tolerance;
-    std::string format;
-    bool hasFormat = false;
+    // Null without a format: a curve costs one pointer for it.
+    std::unique_ptr<char[]> format;
     WkXYPoint* cursor = nullptr;
 };

@@ -1,9 +1,11 @@
 #include "solver/bandmatrix.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -66,6 +68,18 @@ bool BandMatrix::Init(int n, int halfBand)
     m_data = static_cast<double*>(std::calloc(bytes / sizeof(double), sizeof(double)));
     if (!m_data)
         return false;
+#ifdef MADV_POPULATE_WRITE
+    // A fresh band is mapped lazily: the assembly's first read of each page
+    // took the zero page and its first write a second fault to copy it. All
+    // pages at once instead; where the system cannot, they come as before.
+    {
+        const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGE_SIZE));
+        const auto begin = (reinterpret_cast<std::uintptr_t>(m_data) + page - 1) & ~(page - 1);
+        const auto end = (reinterpret_cast<std::uintptr_t>(m_data) + bytes) & ~(page - 1);
+        if (end > begin)
+            madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+    }
+#endif
     m_n = n;
     m_kl = halfBand;
     m_width = 3 * halfBand + 1;

@@ -228,8 +228,6 @@ Beam::Beam(int number, Knode* a, Knode* b)
 {
     m_L = std::sqrt(m_dx * m_dx + m_dy * m_dy);
     m_angle = BeamAngle(m_dx, m_dy);
-    for (const Matrix* m : {&m_K, &m_T, &m_Tt})
-        Require(*m);
     for (const Vector* v : {&m_F, &m_U, &m_G})
         Require(*v);
 }
@@ -288,8 +286,19 @@ void BeamHingeB::LocalStiffness()
 
 void BeamHingeAB::LocalStiffness() {}
 
+void Beam::ReleaseMatrices()
+{
+    for (Matrix* m : {&m_K, &m_T, &m_Tt})
+        m->Release();
+}
+
 void Beam::Recompute()
 {
+    for (Matrix* m : {&m_K, &m_T, &m_Tt}) {
+        if (m->IsEmpty())
+            m->Init(6, 6);
+        Require(*m);
+    }
     for (int i = 1; i <= 6; ++i)
         m_K.SetRow(i, 0.0);
     const double EA = m_E * m_A;
@@ -436,28 +445,45 @@ void Beam::ComputeResults(int loadCase, const Vector& solution)
     const double c = std::cos(m_angle), s = std::sin(m_angle);
     const double F1 = m_F(1), F2 = m_F(2), F3 = m_F(3), F6 = m_F(6);
     const double U1 = m_U(1), U2 = m_U(2), U4 = m_U(4), U5 = m_U(5);
+    // All values first, then curve by curve, so that the points of a curve
+    // lie side by side for the reads that walk it.
+    struct Sample {
+        double x, n, q[2], m[2], u, w;
+    };
+    std::vector<Sample> samples;
+    samples.reserve(static_cast<size_t>(positions.Count()));
     for (WkListElem* e = positions.First(); e; e = e->Next()) {
         const double xi = static_cast<WkXYPoint*>(e)->GetX();
         const double x = xi * L, v = 1.0 - xi;
         auto sum = [&](auto f) { return group ? f(*group) : 0.0; };
-        const double n = F1 + sum([&](const BeamLoadCase& g) { return g.SumNormal(xi, L); });
-        m_n.AddPoint(x, n, 1);
-        for (int side : {kSideLeft, kSideRight}) {
-            const double q = F2 - sum([&](const BeamLoadCase& g) { return g.SumShear(xi, side, L); });
-            m_q.AddPoint(x, q, side);
-        }
-        for (int side : {kSideLeft, kSideRight}) {
-            const double m = v * F3 + xi * F6 + sum([&](const BeamLoadCase& g) { return g.SumMoment(xi, side, L); });
-            m_my.AddPoint(x, m, side);
-        }
-        const double ua = v * U1 + xi * U4 + sum([&](const BeamLoadCase& g) { return g.SumAxial(xi, L); }) / EA;
-        m_u.AddPoint(x, ua, 1);
-        const double w = v * U2 + xi * U5 + L * L * (F3 * (v - v * v * v) + F6 * (xi - xi * xi * xi)) / (6.0 * EI) +
-                         sum([&](const BeamLoadCase& g) { return g.SumDeflection(xi, L); }) / EI;
-        m_w.AddPoint(x, w, 1);
-        m_dX.AddPoint(x, s * w + c * ua, 1);
-        m_dY.AddPoint(x, s * ua - c * w, 1);
+        Sample& p = samples.emplace_back();
+        p.x = x;
+        p.n = F1 + sum([&](const BeamLoadCase& g) { return g.SumNormal(xi, L); });
+        for (int side : {kSideLeft, kSideRight})
+            p.q[side - kSideLeft] = F2 - sum([&](const BeamLoadCase& g) { return g.SumShear(xi, side, L); });
+        for (int side : {kSideLeft, kSideRight})
+            p.m[side - kSideLeft] =
+                v * F3 + xi * F6 + sum([&](const BeamLoadCase& g) { return g.SumMoment(xi, side, L); });
+        p.u = v * U1 + xi * U4 + sum([&](const BeamLoadCase& g) { return g.SumAxial(xi, L); }) / EA;
+        p.w = v * U2 + xi * U5 + L * L * (F3 * (v - v * v * v) + F6 * (xi - xi * xi * xi)) / (6.0 * EI) +
+              sum([&](const BeamLoadCase& g) { return g.SumDeflection(xi, L); }) / EI;
     }
+    for (const Sample& p : samples)
+        m_n.AddPoint(p.x, p.n, 1);
+    for (const Sample& p : samples)
+        for (int side : {kSideLeft, kSideRight})
+            m_q.AddPoint(p.x, p.q[side - kSideLeft], side);
+    for (const Sample& p : samples)
+        for (int side : {kSideLeft, kSideRight})
+            m_my.AddPoint(p.x, p.m[side - kSideLeft], side);
+    for (const Sample& p : samples)
+        m_u.AddPoint(p.x, p.u, 1);
+    for (const Sample& p : samples)
+        m_w.AddPoint(p.x, p.w, 1);
+    for (const Sample& p : samples)
+        m_dX.AddPoint(p.x, s * p.w + c * p.u, 1);
+    for (const Sample& p : samples)
+        m_dY.AddPoint(p.x, s * p.u - c * p.w, 1);
 
     if (m_a->GetFix())
         m_a->AddReaction(m_G(1), m_G(2), m_G(3));
@@ -614,6 +640,7 @@ Status SolverSystem::Assemble()
     Require(ke);
     ForEachBeam([&](Beam* beam) {
         beam->GlobalStiffness(ke);
+        beam->ReleaseMatrices();
         const int a = beam->KnodeA()->FirstEquation(), b = beam->KnodeB()->FirstEquation();
         int band[6];
         for (int d = 0; d < 3; ++d) {
@@ -644,7 +671,9 @@ Status SolverSystem::AssembleLoads(int loadCase)
     Vector fe(6);
     Require(fe);
     ForEachBeam([&](Beam* beam) {
-        if (!beam->GlobalLoadVector(loadCase, fe))
+        const bool loaded = beam->GlobalLoadVector(loadCase, fe);
+        beam->ReleaseMatrices();
+        if (!loaded)
             return;
         const int a = beam->KnodeA()->FirstEquation() - 1, b = beam->KnodeB()->FirstEquation() - 1;
         for (int d = 1; d <= 3; ++d) {
@@ -724,7 +753,10 @@ void SolverSystem::ComputeResults(int loadCase)
 {
     if (!m_solution)
         return;
-    ForEachBeam([&](Beam* beam) { beam->ComputeResults(loadCase, *m_solution); });
+    ForEachBeam([&](Beam* beam) {
+        beam->ComputeResults(loadCase, *m_solution);
+        beam->ReleaseMatrices();
+    });
     ForEachKnode([&](Knode* k) {
         if (const KnodeLoad* load = k->LoadOf(loadCase))
             k->AddReaction(load->Fx, load->Fy, load->M);

@@ -148,6 +148,11 @@ public:
 
     // Local stiffness, geometric term, angle and transformation afresh.
     void Recompute();
+    // K, T and Tt are rebuilt before every use, so between the steps of a
+    // calculation a beam need not keep them: for a frame of thousands of
+    // beams they would outweigh much of its results. Empty until the next
+    // Recompute.
+    void ReleaseMatrices();
     const Matrix& LocalK() const { return m_K; }
     const Matrix& T() const { return m_T; }
     // Ke = Tt K T into a 6 x 6 matrix (recomputes first).
@@ -169,7 +174,7 @@ public:
 protected:
     virtual void LocalStiffness();
 
-    Matrix m_K{6, 6}, m_T{6, 6}, m_Tt{6, 6};
+    Matrix m_K, m_T, m_Tt;  // 6 x 6 once Recompute has run
     Knode* m_a;
     Knode* m_b;
     PtrList m_groups;

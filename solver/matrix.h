@@ -22,6 +22,8 @@ public:
     ~Matrix();
 
     void Init(int rows, int columns);
+    // Back to an empty matrix with its storage freed; Init may follow.
+    void Release() { Free(); }
     bool IsEmpty() const { return m_rows == 0; }
     int Rows() const { return m_rows; }
     int Columns() const { return m_columns; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -136,6 +137,37 @@ TEST(WkList, PredicatesAreAskedLogarithmicallyOften)
     Probe probe(201);
     EXPECT_EQ(static_cast<NumberedItem*>(list.Locate(&probe))->number, 200);
     EXPECT_LE(probe.calls.size(), 12u);
+}
+
+TEST(WkList, LocateAndInsertFindEveryPlaceInShortAndLongLists)
+{
+    // Around the length up to which the bisection keeps its elements at hand.
+    for (int length : {1, 2, 3, 63, 64, 65, 66, 130}) {
+        WkList list;
+        for (int n = 0; n < length; ++n)
+            list.Append(new NumberedItem(2 * n));
+        for (int asked = -1; asked <= 2 * length; ++asked) {
+            NumberedItem probe(asked);
+            auto* found = static_cast<NumberedItem*>(list.Locate(&probe));
+            if (asked < 0) {
+                EXPECT_EQ(found, nullptr) << length << " " << asked;
+                continue;
+            }
+            ASSERT_NE(found, nullptr) << length << " " << asked;
+            EXPECT_EQ(found->number, std::min(asked, 2 * (length - 1)) / 2 * 2) << length << " " << asked;
+        }
+        for (int n = length - 1; n >= 0; --n)
+            ASSERT_TRUE(list.InsertSorted(new NumberedItem(2 * n + 1))) << length << " " << n;
+        std::vector<int> all(static_cast<size_t>(2 * length));
+        for (int n = 0; n < 2 * length; ++n)
+            all[static_cast<size_t>(n)] = n;
+        EXPECT_EQ(Numbers(list), all) << length;
+        for (int n = 0; n < 2 * length; ++n) {
+            auto* twice = new NumberedItem(n);
+            EXPECT_FALSE(list.InsertSorted(twice)) << length << " " << n;
+            delete twice;
+        }
+    }
 }
 
 TEST(WkList, Locate)

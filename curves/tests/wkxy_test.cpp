@@ -105,6 +105,78 @@ TEST(WkXYPoint, OwnerlessPointsUseTheDefaultToleranceAndTouchNoCurve)
         t.join();
 }
 
+TEST(WkXYPoint, HeapPointsKeepTheirValuesWhateverThreadMakesOrDeletesThem)
+{
+    // Each thread fills curves of its own and deletes points of the others'
+    // loose lots, so that slots change hands between threads all the time.
+    constexpr int kThreads = 4, kPoints = 20000;
+    std::vector<std::vector<WkXYPoint*>> loose(kThreads);
+    for (int i = 0; i < kThreads; ++i)
+        for (int k = 0; k < kPoints; ++k)
+            loose[static_cast<size_t>(i)].push_back(new WkXYPoint(k, -k));
+    std::vector<int> wrong(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([i, &loose, &wrong] {
+            auto& mine = loose[static_cast<size_t>((i + 1) % kThreads)];
+            for (int round = 0; round < 3; ++round) {
+                WkXY c("t");
+                for (int k = 0; k < kPoints; ++k) {
+                    c.AddPoint(k, i * 1000.0 + k + round, WKXY_LEFT);
+                    if (round == 0 && k % 2 == 0) {
+                        delete mine[static_cast<size_t>(k)];
+                        mine[static_cast<size_t>(k)] = nullptr;
+                    }
+                }
+                int k = 0;
+                for (WkXYPoint* p = static_cast<WkXYPoint*>(c.WkList::First()); p; p = p->Next(), ++k)
+                    if (p->GetX() != k || p->GetY() != i * 1000.0 + k + round || p->GetFlags() != WKXY_LEFT)
+                        ++wrong[static_cast<size_t>(i)];
+                if (k != kPoints)
+                    ++wrong[static_cast<size_t>(i)];
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    for (int i = 0; i < kThreads; ++i) {
+        EXPECT_EQ(wrong[static_cast<size_t>(i)], 0) << "thread " << i;
+        const auto& lot = loose[static_cast<size_t>(i)];
+        for (int k = 1; k < kPoints; k += 2)
+            ASSERT_EQ(lot[static_cast<size_t>(k)]->GetY(), -k) << "lot " << i << " point " << k;
+        for (WkXYPoint* p : lot)
+            delete p;
+    }
+}
+
+// A point kind with fields of its own is larger than a point.
+struct TaggedPoint : WkXYPoint {
+    TaggedPoint(double x, double tag) : WkXYPoint(x, 0.0), tag{tag, tag, tag, tag} {}
+    double tag[4];
+};
+
+TEST(WkXYPoint, DerivedPointsWithFieldsOfTheirOwnGetRoomForThem)
+{
+    WkXY c("c");
+    std::vector<TaggedPoint*> tagged;
+    for (int k = 0; k < 1000; ++k) {
+        c.AddPoint(2 * k, k);
+        auto* t = new TaggedPoint(2 * k + 1, k);
+        tagged.push_back(t);
+        ASSERT_EQ(c.InsertPoint(t), 0);
+    }
+    int k = 0;
+    for (WkXYPoint* p = static_cast<WkXYPoint*>(c.WkList::First()); p; p = p->Next(), ++k) {
+        ASSERT_EQ(p->GetX(), k);
+        if (k % 2 == 0) {
+            ASSERT_EQ(p->GetY(), k / 2);
+        }
+    }
+    for (size_t i = 0; i < tagged.size(); ++i)
+        for (double v : tagged[i]->tag)
+            ASSERT_EQ(v, static_cast<double>(i));
+    // The curve deletes them through the point's virtual destructor.
+}
+
 TEST(WkXYPoint, MakingCopyingAndDestroyingClearTheCursor)
 {
     WkXY c;

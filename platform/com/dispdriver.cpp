@@ -164,12 +164,11 @@ void COleDispatchDriver::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtR
     }
     const size_t count = pbParamInfo ? std::strlen(reinterpret_cast<const char*>(pbParamInfo)) : 0;
     ArgBlock block;
-    block.args.assign(count, VARIANT{});
+    block.args.assign(count, VARIANT{}); // empty variants
     block.owned.assign(count, false);
     for (size_t i = 0; i < count; ++i) {
         // The block is in reverse order: the last argument first.
         VARIANT& v = block.args[count - 1 - i];
-        VariantInit(&v);
         const BYTE code = pbParamInfo[i];
         if (code & 0x40) { // by reference
             v.vt = static_cast<VARTYPE>((code & ~0x40) | VT_BYREF);
@@ -220,8 +219,7 @@ void COleDispatchDriver::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtR
         dp.rgdispidNamedArgs = &named;
         dp.cNamedArgs = 1;
     }
-    VARIANT result;
-    VariantInit(&result);
+    VARIANT result{}; // empty
     EXCEPINFO info{};
     UINT argErr = 0;
     HRESULT hr = m_lpDispatch->Invoke(dwDispID, IID_NULL, LOCALE_USER_DEFAULT, wFlags, &dp,

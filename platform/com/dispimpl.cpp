@@ -188,41 +188,46 @@ HRESULT CDispTable::Invoke(void* self, DISPID dispid, WORD flags, DISPPARAMS* dp
     // block, the positional ones after them in reverse order.
     ArgBuffer<int> slot;
     slot.assign(declared, -1);
-    for (UINT j = 0; j < cNamed; ++j) {
-        DISPID id = dp->rgdispidNamedArgs[j];
-        long target = -1;
-        if (putValue && id == DISPID_PROPERTYPUT)
-            target = static_cast<long>(declared) - 1;
-        else if (id >= 0 && static_cast<size_t>(id) < m->params.size())
-            target = id;
-        if (target < 0 || slot[static_cast<size_t>(target)] != -1) {
-            if (argErr)
-                *argErr = j;
-            return DISP_E_PARAMNOTFOUND;
+    if (cNamed == 0 && !putValue) {
+        // The usual call: every argument by position (their count is right).
+        for (UINT i = 0; i < declared; ++i)
+            slot[i] = static_cast<int>(cArgs - 1 - i);
+    } else {
+        for (UINT j = 0; j < cNamed; ++j) {
+            DISPID id = dp->rgdispidNamedArgs[j];
+            long target = -1;
+            if (putValue && id == DISPID_PROPERTYPUT)
+                target = static_cast<long>(declared) - 1;
+            else if (id >= 0 && static_cast<size_t>(id) < m->params.size())
+                target = id;
+            if (target < 0 || slot[static_cast<size_t>(target)] != -1) {
+                if (argErr)
+                    *argErr = j;
+                return DISP_E_PARAMNOTFOUND;
+            }
+            slot[static_cast<size_t>(target)] = static_cast<int>(j);
         }
-        slot[static_cast<size_t>(target)] = static_cast<int>(j);
+        UINT first = cNamed;
+        if (putValue && slot[declared - 1] == -1) { // the value without its name
+            slot[declared - 1] = static_cast<int>(first);
+            ++first;
+        }
+        UINT positional = cArgs - first;
+        for (UINT i = 0, p = 0; i < declared && p < positional; ++i) {
+            if (slot[i] != -1)
+                continue;
+            slot[i] = static_cast<int>(cArgs - 1 - p);
+            ++p;
+        }
+        for (UINT i = 0; i < declared; ++i)
+            if (slot[i] == -1)
+                return DISP_E_PARAMNOTOPTIONAL;
     }
-    UINT first = cNamed;
-    if (putValue && slot[declared - 1] == -1) { // the value without its name
-        slot[declared - 1] = static_cast<int>(first);
-        ++first;
-    }
-    UINT positional = cArgs - first;
-    for (UINT i = 0, p = 0; i < declared && p < positional; ++i) {
-        if (slot[i] != -1)
-            continue;
-        slot[i] = static_cast<int>(cArgs - 1 - p);
-        ++p;
-    }
-    for (UINT i = 0; i < declared; ++i)
-        if (slot[i] == -1)
-            return DISP_E_PARAMNOTOPTIONAL;
 
     ArgsGuard args;
-    args.values.assign(declared, VARIANT{});
+    args.values.assign(declared, VARIANT{}); // empty variants
     args.owned.assign(declared, false);
     for (UINT i = 0; i < declared; ++i) {
-        VariantInit(&args.values[i]);
         const VARIANT& src = dp->rgvarg[slot[i]];
         VARTYPE want = i < m->params.size() ? m->params[i].vt : m->vt;
         HRESULT hr = S_OK;
@@ -249,8 +254,7 @@ HRESULT CDispTable::Invoke(void* self, DISPID dispid, WORD flags, DISPPARAMS* dp
         }
     }
 
-    VARIANT res;
-    VariantInit(&res);
+    VARIANT res{}; // empty
     if (!put && m->vt != VT_VARIANT)
         res.vt = m->vt;
     HRESULT hr = CallGuarded(thunk, self, args.values.data(), &res, excepInfo);

@@ -231,8 +231,7 @@ template <class R>
 HRESULT SetResult(VARIANT* result, R&& r)
 {
     using T = std::remove_cv_t<std::remove_reference_t<R>>;
-    VARIANT v;
-    VariantInit(&v);
+    VARIANT v{}; // empty
     if constexpr (std::is_same_v<T, bool>) {
         v.vt = VT_BOOL;
         v.boolVal = r ? VARIANT_TRUE : VARIANT_FALSE;
@@ -269,6 +268,10 @@ HRESULT SetResult(VARIANT* result, R&& r)
         VariantInit(&r);
     } else {
         static_assert(sizeof(T) == 0, "no automation type for this result");
+    }
+    if (result->vt == v.vt) { // the declared type: nothing to convert
+        *result = v;
+        return S_OK;
     }
     return StoreResult(result, v);
 }

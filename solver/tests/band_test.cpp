@@ -259,6 +259,7 @@ Outcome CompareWithDense(Direct& d, short loadCase, Comparison& cmp)
         for (int i = 1; i <= 6; ++i)
             F.push_back(b->EndForces()(i)), G.push_back(b->GlobalEndForces()(i));
         double terms = 0.0;
+        b->Recompute();  // the beam keeps no matrices after its results
         for (int i = 1; i <= 6; ++i) {
             double sum = 0.0;
             for (int k = 1; k <= 6; ++k)
