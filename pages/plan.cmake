@@ -1,4 +1,4 @@
 # Drawing sheets: plan layouts, title blocks and the customer's sheet.
 list(APPEND PAGES_SOURCES plan.cpp planmorlan.cpp)
-list(APPEND PAGES_TESTS tests/plan_test.cpp)
+list(APPEND PAGES_TESTS tests/plan_test.cpp tests/plan_pdf_test.cpp)
 list(APPEND PAGES_LIBS reg gdi)

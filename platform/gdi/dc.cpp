@@ -831,6 +831,26 @@ struct CDCImpl {
         if (mapped.isEmpty())
             return w;
         const QRect box = mapped.toAlignedRect().adjusted(-2, -2, 2, 2);
+        if (!image && devPainter && st.rop == R2_COPYPEN && !st.clipMask) {
+            // Printers and PDF files get the text itself, not its pixels:
+            // sharp at their resolution and found again as text.
+            QRect allowed = ClipBounds();
+            if (clip)
+                allowed &= *clip;
+            if (allowed.isEmpty())
+                return w;
+            QPainter& painter = *devPainter;
+            painter.save();
+            painter.setClipRect(allowed);
+            painter.setTransform(t);
+            if (st.bkMode == OPAQUE)
+                painter.fillRect(local, QColor::fromRgb(ToPix(st.bk)));
+            painter.setFont(f);
+            painter.setPen(QColor::fromRgb(ToPix(st.text)));
+            painter.drawText(QPointF(ox, oy + asc), s);
+            painter.restore();
+            return w;
+        }
         Coverage c;
         if (!Begin(c, clip ? (box & *clip) : box))
             return w;
