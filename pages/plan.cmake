@@ -2,3 +2,6 @@
 list(APPEND PAGES_SOURCES plan.cpp planmorlan.cpp)
 list(APPEND PAGES_TESTS tests/plan_test.cpp tests/plan_pdf_test.cpp)
 list(APPEND PAGES_LIBS reg gdi)
+
+# The customer sheet's property pages on a real display with real input.
+tramelo_realdisplay_test(pages_plan_rdtests SOURCES tests/plan_rdtest.cpp LIBS pages)
