@@ -36,6 +36,7 @@ public:
     {
         m_strProjektText = "Neubau einer Lagerhalle mit Büroanbau und Tiefgarage im Gewerbegebiet Donautal";
         m_strBlattNr = "7";
+        m_strProjekt = "Halle 4";
     }
 };
 
@@ -204,4 +205,54 @@ TEST_F(PlanPdf, TextsAtTheirPlacesWithTheirHeightsAndWrappedInTheirRectangle)
     EXPECT_LT(last.y1, Pt(2970 - 750));
     const Box wide = WordBox(bbox, "Gewerbegebiet");
     EXPECT_LT(wide.x1, Pt(3200));
+}
+
+namespace {
+
+// Rows and columns of ink within a pixel rectangle (left, top, right, bottom).
+QRect Ink(const QImage& img, const QRect& area)
+{
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (Dark(img, x, y))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+} // namespace
+
+TEST_F(PlanPdf, TextIsAsHighOnTheScreenAsOnPaper)
+{
+    PrintBoth();
+    ASSERT_EQ(std::system(("pdftoppm -r 100 -f 2 -l 2 -png '" + pdf + "' '" + (dir / "papier").string() + "'").c_str()), 0);
+    QImage paper;
+    ASSERT_TRUE(paper.load(QString::fromStdString((dir / "papier-2.png").string())));
+
+    // The same sheet drawn into a window's image at 100 dpi.
+    CDC screen;
+    ASSERT_TRUE(screen.CreateImage(paper.width(), paper.height()));
+    screen.SetResolution(100, 100);
+    screen.SetMapMode(MM_LOMETRIC);
+    screen.SetPrinting(TRUE);
+    CustomerSheet customer;
+    customer.Draw(&screen, 1.0, 0);
+    const QImage& shown = *screen.GetImage();
+
+    // The project's field (50 high at W - 520, 280 above the bottom) and the
+    // drawing number's caption (35 high at W - 330, 340), each alone
+    // between the field row's lines: the same ink within a pixel, as
+    // far as the screen's hinting allows.
+    const QRect project(QPoint(Px(3660), Px(2970 - 290)), QPoint(Px(3840), Px(2970 - 210)));
+    const QRect caption(QPoint(Px(3860), Px(2970 - 346)), QPoint(Px(4090), Px(2970 - 300)));
+    for (const QRect& area : {project, caption}) {
+        const QRect a = Ink(paper, area);
+        const QRect b = Ink(shown, area);
+        ASSERT_FALSE(a.isEmpty());
+        ASSERT_FALSE(b.isEmpty());
+        EXPECT_NEAR(a.top(), b.top(), 1);
+        EXPECT_NEAR(a.bottom(), b.bottom(), 1);
+        EXPECT_NEAR(a.height(), b.height(), 1);
+        EXPECT_NEAR(a.width(), b.width(), 6);
+    }
 }
