@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -209,7 +210,7 @@ TEST(PlanLayout, ScaleTextIsTheTruncatedDenominatorAndEmptyWithoutAFactor)
     const struct {
         double factor;
         const char* text;
-    } cases[] = {{100, "100"}, {30, "333"}, {40, "250"}, {10000, "1"}, {20000, "0"}, {0, ""}, {-40, ""}, {1e-9, ""}};
+    } cases[] = {{100, "100"}, {30, "333"}, {40, "250"}, {10000, "1"}, {20000, "0"}, {0, ""}, {-40, ""}, {1e-9, ""}, {std::nan(""), ""}};
     for (const auto& c : cases) {
         l.SetFactor(c.factor);
         EXPECT_EQ(l.GetMasstabText(), CString(c.text)) << c.factor;
