@@ -5,11 +5,10 @@
 #include "pages/planmorlan.h"
 
 #include "gdi/dc.h"
+#include "gdi/printdc.h"
 
 #include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
@@ -111,24 +110,27 @@ protected:
             std::filesystem::remove_all(dir, ec);
     }
 
-    // Page 1 the plain title block, page 2 the customer's, both A3 lying.
+    // Page 1 the plain title block, page 2 the customer's, both A3 lying,
+    // printed as the print loop does: a printer writing a PDF file, the
+    // 0.1 mm mode, one sheet after the other.
     void PrintBoth()
     {
-        QPdfWriter writer(QString::fromStdString(pdf));
-        writer.setResolution(600);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
-        CDC dc;
-        ASSERT_TRUE(dc.AttachDevice(&writer, 600, 600));
-        dc.SetMapMode(MM_LOMETRIC);
-        dc.SetPrinting(TRUE);
+        AfxEnsureGuiApp();
+        QPrinter printer;
+        CPrinterDC::SetupPdf(printer, pdf.c_str());
+        CPrinterDC dc;
         Sheet plain;
+        ASSERT_TRUE(dc.Attach(&printer, CSize(plain.GetWidth(), plain.GetHeight())));
+        EXPECT_TRUE(dc.IsPrinting());
+        dc.SetMapMode(MM_LOMETRIC);
         CPlan first(&plain);
         first.Draw(&dc, 1.0, 0);
-        writer.newPage();
+        ASSERT_TRUE(dc.NewPage());
+        dc.SetMapMode(MM_LOMETRIC);
         CustomerSheet customer;
         CPlan second(&customer);
         second.Draw(&dc, 1.0, 0);
-        dc.DetachTarget();
+        dc.EndDoc();
     }
 
     std::filesystem::path dir;
@@ -144,7 +146,12 @@ TEST_F(PlanPdf, A3SheetShowsItsFrameAndTitleBlockTexts)
     const std::string info = Shell("pdfinfo '" + pdf + "' 2>&1");
     EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
     // A3 lying: 420 x 297 mm in points.
-    EXPECT_NE(info.find("1191 x 842 pts (A3)"), std::string::npos) << info;
+    double w = 0, h = 0;
+    const size_t size = info.find("Page size:");
+    ASSERT_NE(size, std::string::npos) << info;
+    ASSERT_EQ(std::sscanf(info.c_str() + size, "Page size: %lf x %lf", &w, &h), 2) << info;
+    EXPECT_NEAR(w, 420 / 25.4 * 72, 1.0);
+    EXPECT_NEAR(h, 297 / 25.4 * 72, 1.0);
 
     const std::string text1 = Shell("pdftotext -f 1 -l 1 '" + pdf + "' - 2>&1");
     const std::string text2 = Shell("pdftotext -f 2 -l 2 '" + pdf + "' - 2>&1");

@@ -831,24 +831,22 @@ struct CDCImpl {
         if (mapped.isEmpty())
             return w;
         const QRect box = mapped.toAlignedRect().adjusted(-2, -2, 2, 2);
-        if (!image && devPainter && st.rop == R2_COPYPEN && !st.clipMask) {
-            // Printers and PDF files get the text itself, not its pixels:
-            // sharp at their resolution and found again as text.
-            QRect allowed = ClipBounds();
-            if (clip)
-                allowed &= *clip;
-            if (allowed.isEmpty())
+        if (!image && devPainter) {
+            // Printers and files get the text as text (found again by a reader).
+            if (st.rop == R2_NOP)
                 return w;
-            QPainter& painter = *devPainter;
-            painter.save();
-            painter.setClipRect(allowed);
-            painter.setTransform(t);
+            QRect area = ClipBounds();
+            if (clip)
+                area &= *clip;
+            devPainter->save();
+            devPainter->setClipRect(area);
+            devPainter->setTransform(t, false);
             if (st.bkMode == OPAQUE)
-                painter.fillRect(local, QColor::fromRgb(ToPix(st.bk)));
-            painter.setFont(f);
-            painter.setPen(QColor::fromRgb(ToPix(st.text)));
-            painter.drawText(QPointF(ox, oy + asc), s);
-            painter.restore();
+                devPainter->fillRect(local, QColor(GetRValue(st.bk), GetGValue(st.bk), GetBValue(st.bk)));
+            devPainter->setFont(f);
+            devPainter->setPen(QColor(GetRValue(st.text), GetGValue(st.text), GetBValue(st.text)));
+            devPainter->drawText(QPointF(ox, oy + asc), s);
+            devPainter->restore();
             return w;
         }
         Coverage c;

@@ -1,5 +1,5 @@
 // Text on paint devices that cannot be read back (printers, PDF files) goes
-// out as text where the raster operation allows it, as pixels otherwise.
+// out as text.
 #include "gdi/dc.h"
 
 #include <QBuffer>
@@ -37,14 +37,14 @@ QByteArray PdfWithText(int rop)
     return bytes;
 }
 
-TEST(DeviceText, CopiedTextReachesAPdfAsTextOtherOperationsAsPixels)
+TEST(DeviceText, TextReachesAPdfAsTextAndNotAtAllInNopMode)
 {
     const QByteArray text = PdfWithText(R2_COPYPEN);
     ASSERT_FALSE(text.isEmpty());
     EXPECT_TRUE(text.contains("/FontDescriptor"));
-    const QByteArray pixels = PdfWithText(R2_NOTXORPEN);
-    ASSERT_FALSE(pixels.isEmpty());
-    EXPECT_FALSE(pixels.contains("/FontDescriptor"));
+    const QByteArray none = PdfWithText(R2_NOP);
+    ASSERT_FALSE(none.isEmpty());
+    EXPECT_FALSE(none.contains("/FontDescriptor"));
 }
 
 } // namespace

@@ -1,0 +1,5 @@
+# The page view, its desktop page, the page frame and the application object.
+find_package(Qt6 REQUIRED COMPONENTS Svg)
+list(APPEND PAGES_SOURCES desktoppage.cpp pageview.cpp pageframe.cpp)
+list(APPEND PAGES_TESTS tests/pageview_test.cpp tests/pageframe_test.cpp)
+list(APPEND PAGES_LIBS Qt6::Svg)
