@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -164,6 +165,13 @@ TEST_F(PlanPdf, FrameLinesAtTheComputedPixels)
 {
     PrintBoth();
     ASSERT_EQ(std::system(("pdftoppm -r 100 -png '" + pdf + "' '" + (dir / "seite").string() + "'").c_str()), 0);
+    // For a look at the pages: kept where the screenshots go, when asked.
+    if (const char* shots = std::getenv("TRAMELO_SHOT_DIR")) {
+        std::error_code ec;
+        for (const char* name : {"seite-1.png", "seite-2.png"})
+            std::filesystem::copy_file(dir / name, std::filesystem::path(shots) / (std::string("plan-pdf-") + name),
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+    }
     for (const char* name : {"seite-1.png", "seite-2.png"}) {
         SCOPED_TRACE(name);
         QImage img;
