@@ -640,3 +640,37 @@ TEST(PlanLayoutMorlan, StoredAsAPlainPageAndLayout)
     EXPECT_TRUE(dc.GetCalls("TextOut").empty());
     EXPECT_EQ(Slice(dc.GetCalls(), 0, 3), (std::vector<std::string>{"SetWindowOrg(0,0)", "MoveTo(0,0)", "LineTo(4200,0)"}));
 }
+
+TEST(PlanLayoutMorlan, TitlePageIsCreatableTheSizePageHasNoClassOfItsOwn)
+{
+    CRuntimeClass* cls = RUNTIME_CLASS(CPageTitelDlg);
+    EXPECT_STREQ(cls->m_lpszClassName, "CPageTitelDlg");
+    std::unique_ptr<CObject> made(cls->CreateObject());
+    ASSERT_NE(dynamic_cast<CPageTitelDlg*>(made.get()), nullptr);
+    EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CPropertyPage)));
+    CPageSizePage size;
+    EXPECT_EQ(size.GetRuntimeClass(), RUNTIME_CLASS(CPropertyPage));
+    EXPECT_EQ(size.m_nIDTemplate, IDD_PAGE_SIZE);
+    EXPECT_EQ(static_cast<CPageTitelDlg*>(made.get())->m_nIDTemplate, IDD_PAGE_TITEL);
+    // The templates as given: size, caption and the controls in tab order.
+    const DialogTemplate* t = AfxFindDialog(IDD_PAGE_SIZE);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->caption, CString("Blattgröße"));
+    EXPECT_EQ(t->rc, CRect(0, 0, 175, 119));
+    std::vector<UINT> ids;
+    for (const DialogItemTemplate& i : t->items)
+        ids.push_back(i.id);
+    EXPECT_EQ(ids, (std::vector<UINT>{1014, 1015, 1016, 1017, 1018, static_cast<UINT>(IDC_STATIC), 1019, 1020,
+                                      static_cast<UINT>(IDC_STATIC)}));
+    EXPECT_TRUE(t->items[0].style & WS_GROUP);
+    EXPECT_FALSE(t->items[1].style & WS_GROUP);
+    EXPECT_TRUE(t->items[6].style & WS_GROUP);
+    const DialogTemplate* p = AfxFindDialog(IDD_PAGE_TITEL);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->caption, CString("Plankopf"));
+    EXPECT_EQ(p->rc, CRect(0, 0, 201, 114));
+    std::vector<CString> texts;
+    for (const DialogItemTemplate& i : p->items)
+        texts.push_back(i.id == static_cast<UINT>(IDC_STATIC) ? i.text : CString("[edit]"));
+    EXPECT_EQ(texts, (std::vector<CString>{"Datum:", "[edit]", "Projekt:", "[edit]", "Plantitel:", "[edit]"}));
+}
