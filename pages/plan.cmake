@@ -1,6 +1,6 @@
 # Drawing sheets: plan layouts, title blocks and the customer's sheet.
 list(APPEND PAGES_SOURCES plan.cpp planmorlan.cpp)
-list(APPEND PAGES_TESTS tests/plan_test.cpp tests/plan_pdf_test.cpp)
+list(APPEND PAGES_TESTS tests/plan_test.cpp tests/plan_pdf_test.cpp tests/plan_print_test.cpp)
 find_package(Qt6 REQUIRED COMPONENTS PrintSupport)
 list(APPEND PAGES_LIBS reg gdi Qt6::PrintSupport)
 
