@@ -7,6 +7,7 @@
 #include "pages/pagedoc.h"
 #include "pages/pageframe.h"
 #include "pages/pageview.h"
+#include "pages/tests/pagehost.h"
 
 #include "ui/script.h"
 
@@ -58,21 +59,15 @@ TEST_F(PageHostOnScreen, DragPageDownZoomAndPreview)
     rd::Watchdog dog(110, "page host");
     const std::string qvd = WriteTwoPages();
 
-    CQvApp app;
+    CPageHostApp app;
     ASSERT_TRUE(app.InitInstance());
-    auto* templ = new CMultiDocTemplate(0, RUNTIME_CLASS(CPageDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPageView));
-    app.AddDocTemplate(templ);
-    auto* frame = new CPageFrame;
-    ASSERT_TRUE(frame->Create(nullptr, "Seitenausgabe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(30, 30, 830, 730)));
-    app.m_pMainWnd = frame;
-    auto* doc = dynamic_cast<CPageDoc*>(templ->OpenDocumentFile(qvd.c_str()));
+    CPageFrame* frame = app.m_pFrame;
+    auto* doc = dynamic_cast<CPageDoc*>(app.OpenOrNew(qvd.c_str()));
     ASSERT_NE(doc, nullptr);
     ASSERT_EQ(doc->GetPages().GetCount(), 2);
     POSITION vp = doc->GetFirstViewPosition();
     auto* view = dynamic_cast<CPageView*>(doc->GetNextView(vp));
     ASSERT_NE(view, nullptr);
-    if (CMDIChildWnd* child = frame->MDIGetActive())
-        child->MDIMaximize();
     const rd::XWin win = FindWindowStarting("Seitenausgabe");
     ASSERT_NE(win.id, 0u);
     rd::Pump(300);
