@@ -1,8 +1,9 @@
 #pragma once
 // CDC: a device context over a 32-bit image (exact per-pixel raster
 // operations), over any other paint device (printer, picture; raster
-// operations other than copy are not available there), or over nothing (an
-// information context with the screen's size and resolution).
+// operations other than copy are not available there, and text goes out as
+// text), or over nothing (an information context with the screen's size and
+// resolution).
 //
 // Coordinates are logical and map to device pixels as the mapping mode,
 // window and viewport say. The fixed modes use a fixed device resolution
