@@ -988,6 +988,7 @@ public:
             rc::PushButton("Abbrechen", IDCANCEL, 234, 24, 50, 14),
         };
         InitModalIndirect(t, parent);
+        m_nIDTemplate = AFX_IDD_INSERTOBJECT;
     }
 
     COleInsertDialog::Selection m_selection = COleInsertDialog::createNewItem;
