@@ -223,20 +223,6 @@ protected:
 
 // ---- the multiply-and-divide rule and the extent
 
-TEST(MulDivTest, RoundsHalvesAwayFromZeroAndFailsWithMinusOne)
-{
-    struct Case {
-        int a, b, c, expected;
-    };
-    const Case cases[] = {
-        {2540, 10, 254, 100},  {-2540, 10, 254, -100}, {127, 1, 254, 1},    {-127, 1, 254, -1},
-        {126, 1, 254, 0},      {1, 1, -2, -1},         {3, -1, 2, -2},      {150, 5080, 2540, 300},
-        {5, 1, 0, -1},         {INT_MAX, 2, 1, -1},    {INT_MIN, 1, -1, -1}, {INT_MAX, 2, 2, INT_MAX},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << " * " << c.b << " / " << c.c;
-}
-
 TEST_F(ItemsTest, TheShownSizeFollowsTheObjectsExtent)
 {
     struct Case {

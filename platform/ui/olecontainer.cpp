@@ -974,18 +974,19 @@ public:
         DialogTemplate t;
         t.id = AFX_IDD_INSERTOBJECT;
         t.caption = "Objekt einfügen";
-        t.rc = CRect(0, 0, 291, 150);
+        t.rc = CRect(0, 0, 294, 100);
+        // Both modes share the right-hand area; only one set is shown.
         t.items = {
-            rc::AutoRadioButton("&Neu erstellen", AFX_IDC_IO_CREATENEW, 6, 18, 72, 10, WS_GROUP | WS_TABSTOP),
-            rc::AutoRadioButton("Aus &Datei erstellen", AFX_IDC_IO_CREATEFROMFILE, 6, 36, 72, 10),
-            rc::LText("Objekt&typ:", AFX_IDC_IO_TYPETEXT, 84, 6, 140, 8),
-            rc::ListBox(AFX_IDC_IO_OBJECTTYPE, 84, 18, 140, 74),
-            rc::LText("Da&tei:", AFX_IDC_IO_FILETEXT, 84, 98, 140, 8),
-            rc::EditText(AFX_IDC_IO_FILE, 84, 110, 140, 12),
-            rc::PushButton("Du&rchsuchen...", AFX_IDC_IO_BROWSE, 84, 128, 64, 14),
-            rc::AutoCheckBox("&Verknüpfen", AFX_IDC_IO_LINK, 160, 130, 64, 10),
-            rc::DefPushButton("OK", IDOK, 234, 6, 50, 14),
-            rc::PushButton("Abbrechen", IDCANCEL, 234, 24, 50, 14),
+            rc::AutoRadioButton("&Neu erstellen", AFX_IDC_IO_CREATENEW, 6, 18, 84, 10, WS_GROUP | WS_TABSTOP),
+            rc::AutoRadioButton("Aus &Datei erstellen", AFX_IDC_IO_CREATEFROMFILE, 6, 36, 84, 10),
+            rc::LText("Objekt&typ:", AFX_IDC_IO_TYPETEXT, 94, 6, 136, 8),
+            rc::ListBox(AFX_IDC_IO_OBJECTTYPE, 94, 18, 136, 74),
+            rc::LText("Da&tei:", AFX_IDC_IO_FILETEXT, 94, 6, 136, 8),
+            rc::EditText(AFX_IDC_IO_FILE, 94, 18, 136, 12),
+            rc::PushButton("Du&rchsuchen...", AFX_IDC_IO_BROWSE, 94, 36, 64, 14),
+            rc::AutoCheckBox("&Verknüpfen", AFX_IDC_IO_LINK, 166, 38, 64, 10),
+            rc::DefPushButton("OK", IDOK, 238, 6, 50, 14),
+            rc::PushButton("Abbrechen", IDCANCEL, 238, 24, 50, 14),
         };
         InitModalIndirect(t, parent);
         m_nIDTemplate = AFX_IDD_INSERTOBJECT;
