@@ -73,8 +73,8 @@ void CPageItemView::OnDestroy()
 
 void CPageItemView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
 {
-    if (lHint == 1 && pHint && pHint == m_pSelection)
-        m_pSelection = nullptr;
+    if (lHint == 1 && pHint && pHint == m_pSelectedItem)
+        m_pSelectedItem = nullptr;
     CScrollView::OnUpdate(pSender, lHint, pHint);
 }
 
@@ -86,7 +86,7 @@ void CPageItemView::SetupTracker(CRectTracker* tracker, CRectItem* item, CRect* 
     DocToClient(tracker->m_rect);
     tracker->m_sizeMin = CSize(8, 8);
     tracker->m_nStyle = 0;
-    if (item == m_pSelection)
+    if (item == m_pSelectedItem)
         tracker->m_nStyle |= CRectTracker::resizeInside;
     tracker->m_nStyle |= item->GetType() == OT_LINK ? CRectTracker::dottedLine : CRectTracker::solidLine;
     const UINT state = item->GetItemState();
@@ -108,7 +108,7 @@ void CPageItemView::InvalidateItem(CRectItem* item)
 
 void CPageItemView::SetSelection(CRectItem* item, BOOL safeSelect)
 {
-    if (item && item == m_pSelection)
+    if (item && item == m_pSelectedItem)
         return;
     if (CPageDoc* doc = GetDocument()) {
         COleClientItem* active = doc->GetInPlaceActiveItem(this);
@@ -118,9 +118,9 @@ void CPageItemView::SetSelection(CRectItem* item, BOOL safeSelect)
             active->Close();
         }
     }
-    InvalidateItem(m_pSelection);
-    m_pSelection = item;
-    InvalidateItem(m_pSelection);
+    InvalidateItem(m_pSelectedItem);
+    m_pSelectedItem = item;
+    InvalidateItem(m_pSelectedItem);
 }
 
 CRectItem* CPageItemView::GetHitItem(CPoint point)
@@ -202,8 +202,8 @@ void CPageItemView::OnLButtonDownItems(UINT nFlags, CPoint point)
         m_bInDrag = FALSE;
         if (effect == DROPEFFECT_MOVE) {
             item->Invalidate();
-            if (m_pSelection == item)
-                m_pSelection = nullptr;
+            if (m_pSelectedItem == item)
+                m_pSelectedItem = nullptr;
             GetDocument()->DeleteItem(item);
         }
     } else if (tracker.Track(this, point, FALSE, nullptr)) {
@@ -217,19 +217,19 @@ void CPageItemView::OnLButtonDownItems(UINT nFlags, CPoint point)
 
 void CPageItemView::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
-    if (m_pSelection) {
+    if (m_pSelectedItem) {
         CWaitCursor wait;
         const LONG verb = GetKeyState(VK_CONTROL) < 0 ? OLEIVERB_OPEN : OLEIVERB_PRIMARY;
-        m_pSelection->DoVerb(verb, this);
+        m_pSelectedItem->DoVerb(verb, this);
     }
     CScrollView::OnLButtonDblClk(nFlags, point);
 }
 
 BOOL CPageItemView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
-    if (pWnd == this && m_pSelection) {
+    if (pWnd == this && m_pSelectedItem) {
         CRectTracker tracker;
-        SetupTracker(&tracker, m_pSelection);
+        SetupTracker(&tracker, m_pSelectedItem);
         if (tracker.SetCursor(this, nHitTest))
             return TRUE;
     }
@@ -258,8 +258,8 @@ void CPageItemView::OnInsertObject()
     } catch (CException* e) {
         e->Delete();
         if (item) {
-            if (m_pSelection == item)
-                m_pSelection = nullptr;
+            if (m_pSelectedItem == item)
+                m_pSelectedItem = nullptr;
             doc->DeleteItem(item);
         }
         AfxMessageBox("Das ging schief");
@@ -456,10 +456,10 @@ BOOL CPageItemView::OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point
     ClientToDoc(p);
     if ((effect & DROPEFFECT_MOVE) && m_bInDrag) {
         m_bInDrag = FALSE;
-        if (m_pSelection && p != m_pSelection->m_ptPos) {
-            const CSize s = m_pSelection->GetSize();
+        if (m_pSelectedItem && p != m_pSelectedItem->m_ptPos) {
+            const CSize s = m_pSelectedItem->GetSize();
             CRect rect(p.x, p.y, p.x + s.cx, p.y + s.cy);
-            m_pSelection->Move(rect);
+            m_pSelectedItem->Move(rect);
             GetDocument()->SetModifiedFlag();
         }
         return FALSE;

@@ -30,7 +30,7 @@ public:
     void SetupTracker(CRectTracker* tracker, CRectItem* item, CRect* trueRect = nullptr);
     void InvalidateItem(CRectItem* item);
     void SetSelection(CRectItem* item, BOOL safeSelect);
-    CRectItem* GetSelectedItem() const { return m_pSelection; }
+    CRectItem* GetSelectedItem() const { return m_pSelectedItem; }
     CRectItem* GetHitItem(CPoint clientPoint);
     BOOL IsInDrag() const { return m_bInDrag; }
 
@@ -64,7 +64,7 @@ protected:
     // Size and offset of the data's descriptor converted to pixels.
     void GetDragInfo(COleDataObject* data);
 
-    CRectItem* m_pSelection = nullptr;
+    CRectItem* m_pSelectedItem = nullptr;
     BOOL m_bInDrag = FALSE;
     COleDropTarget m_dropTarget;
     CPoint m_dragPoint{0, 0};

@@ -534,11 +534,15 @@ protected:
                 eff = site->OnDragOver(&m_data, KeyState(e->modifiers()), CPoint(p.x(), p.y()));
             }
             m_effect = eff;
-            if (eff == DROPEFFECT_NONE) {
-                e->ignore();
-            } else {
+            if (eff != DROPEFFECT_NONE) {
                 e->setDropAction(ActionOf(eff));
                 e->accept();
+            } else if (ev->type() == QEvent::DragEnter) {
+                // Taken, so that the moves into the page area still come.
+                e->accept();
+                e->setDropAction(Qt::IgnoreAction);
+            } else {
+                e->ignore();
             }
             return true;
         }
@@ -549,6 +553,12 @@ protected:
         case QEvent::Drop: {
             auto* e = static_cast<QDropEvent*>(ev);
             const QPoint p = e->position().toPoint();
+            if (m_effect == DROPEFFECT_NONE) {
+                site->OnDragLeave();
+                e->ignore();
+                m_data.Release();
+                return true;
+            }
             COleDataObject data;
             data.Attach(e->mimeData());
             if (site->OnDrop(&data, m_effect, CPoint(p.x(), p.y()))) {
