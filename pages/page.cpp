@@ -45,6 +45,15 @@ CPage::Frame CPage::GetFrame() const
     return f;
 }
 
+int CPage::GetLowest() const
+{
+    int lowest = 0;
+    for (POSITION pos = m_objects.GetHeadPosition(); pos;)
+        lowest = std::max(lowest, static_cast<int>(
+                                      static_cast<const COutputObject*>(m_objects.GetNext(pos))->GetBoundingRect(1.0).bottom));
+    return lowest;
+}
+
 BOOL CPage::IsSpaceLeft(COutputObject* obj)
 {
     if (!obj)

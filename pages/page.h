@@ -53,6 +53,8 @@ protected:
         long long W, H, Lm, Tm, Rm, Bm, hh, fh;
     };
     Frame GetFrame() const;
+    // The largest of 0 and the bottoms of the objects (page units).
+    int GetLowest() const;
 
     CPageLayout* m_pLayout;
     CHeader* m_pHeader;

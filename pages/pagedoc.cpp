@@ -183,6 +183,11 @@ void CPageDoc::DeletePage(CPage* page)
         return;
     }
     DropOutgoing(page);
+    // Views let go of what lies on the page while it still exists.
+    UpdateAllViews(nullptr, HINT_PAGE_DELETED, page);
+    pos = m_pages.Find(page);
+    if (!pos)
+        return;
     m_pages.RemoveAt(pos);
     delete page;
     m_pActPage = m_pages.IsEmpty() ? nullptr : static_cast<CPage*>(m_pages.GetHead());
@@ -527,6 +532,8 @@ void CPageDoc::OnLastPage()
     MoveToLastPage(0);
     Redraw();
 }
+
+void CPageDoc::OnUpdateErgebnissUpdate(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bResultUpdate ? 1 : 0); }
 
 void CPageDoc::OnConnection() { m_bConnection = !m_bConnection; }
 

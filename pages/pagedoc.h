@@ -38,6 +38,8 @@ constexpr UINT ID_PAGE_42030 = 42030;
 constexpr UINT ID_PAGE_42035 = 42035;
 // Hint sent to the views when the output was cleared.
 constexpr LPARAM HINT_OUTPUT_CLEARED = 42511;
+// Hint sent to the views before a page (the hint object) is destroyed.
+constexpr LPARAM HINT_PAGE_DELETED = 42512;
 
 // What the document asks of an input-update link: push the values of a
 // received object into the input model. The link class derives from this.
@@ -97,6 +99,12 @@ public:
     void ResetAllPickMode();
     // Asks and, on Yes, destroys every page (the default layout stays).
     void ClearOutput();
+    // Scales page contents by the ratio while zooming or printing; a hook
+    // for hosts, nothing here.
+    virtual void RescalePages(double) {}
+    // The result-update switch of a host (neither is bound to a command here).
+    void OnErgebnissUpdate() { m_bResultUpdate = !m_bResultUpdate; }
+    void OnUpdateErgebnissUpdate(CCmdUI* pCmdUI);
 
     // ".qvd" files: exactly the page-list archive. Storing goes through a
     // temporary file that replaces the old one only when complete; loading

@@ -5,6 +5,9 @@
 #include "gdi/gdiobj.h"
 #include "qvbas/outputmodel.h"
 
+#include <algorithm>
+#include <climits>
+
 IMPLEMENT_SERIAL(CPageLayout, CObject, 1)
 
 CPageLayout::CPageLayout() : m_nWidth(0), m_nHeight(0), m_nLeft(0), m_nTop(0), m_nRight(0), m_nBottom(0) {}
@@ -45,6 +48,15 @@ BOOL CPageLayout::Draw(CDC* dc, double f, int /*mode*/)
 }
 
 BOOL CPageLayout::Properties() { return FALSE; }
+
+void CPageLayout::SetOrg(CDC* dc) const
+{
+    if (!dc)
+        return;
+    auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+    const CPoint org = dc->GetWindowOrg();
+    dc->SetWindowOrg(clamp(static_cast<long long>(org.x) - m_nLeft), clamp(static_cast<long long>(org.y) + m_nTop));
+}
 
 void CPageLayout::Serialize(CArchive& ar)
 {

@@ -20,6 +20,8 @@ public:
     virtual BOOL Draw(CDC* dc, double factor, int mode);
     // Hosts may install a layout that edits itself.
     virtual BOOL Properties();
+    // Moves the window origin by the left and top margins (unscaled).
+    void SetOrg(CDC* dc) const;
 
     void Serialize(CArchive& ar) override;
 

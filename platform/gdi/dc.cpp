@@ -831,6 +831,24 @@ struct CDCImpl {
         if (mapped.isEmpty())
             return w;
         const QRect box = mapped.toAlignedRect().adjusted(-2, -2, 2, 2);
+        if (!image && devPainter) {
+            // Printers and files get the text as text (found again by a reader).
+            if (st.rop == R2_NOP)
+                return w;
+            QRect area = ClipBounds();
+            if (clip)
+                area &= *clip;
+            devPainter->save();
+            devPainter->setClipRect(area);
+            devPainter->setTransform(t, false);
+            if (st.bkMode == OPAQUE)
+                devPainter->fillRect(local, QColor(GetRValue(st.bk), GetGValue(st.bk), GetBValue(st.bk)));
+            devPainter->setFont(f);
+            devPainter->setPen(QColor(GetRValue(st.text), GetGValue(st.text), GetBValue(st.text)));
+            devPainter->drawText(QPointF(ox, oy + asc), s);
+            devPainter->restore();
+            return w;
+        }
         Coverage c;
         if (!Begin(c, clip ? (box & *clip) : box))
             return w;

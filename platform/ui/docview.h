@@ -25,9 +25,22 @@ struct CPrintInfo {
     UINT m_nCurPage = 1;
     UINT m_nMinPage = 1;
     UINT m_nMaxPage = 0xFFFF;
+    // The range the print dialog chose (within min..max).
+    UINT m_nFromPage = 1;
+    UINT m_nToPage = 0xFFFF;
+    // The sheet in 0.1 mm (none: the printer's paper); the view sets it
+    // before the print dialog.
+    CSize m_sizePaper{0, 0};
+    // Where the print dialog sends the job: a PDF file, or "" for the printer.
+    CString m_strOutputFile;
     CRect m_rectDraw;
+    // Internal: the printer the dialog set up (QPrinter).
+    void* m_pPrinter = nullptr;
     void SetMaxPage(UINT n) { m_nMaxPage = n; }
     void SetMinPage(UINT n) { m_nMinPage = n; }
+    UINT GetMaxPage() const { return m_nMaxPage; }
+    UINT GetFromPage() const { return m_nFromPage; }
+    UINT GetToPage() const { return m_nToPage; }
 };
 
 class CDocument : public CCmdTarget {
@@ -104,6 +117,14 @@ public:
     virtual void OnBeginPrinting(CDC*, CPrintInfo*) {}
     virtual void OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
     virtual void OnEndPrinting(CDC*, CPrintInfo*) {}
+    // The print dialog (headless: the script's answer); FALSE when cancelled.
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    // The framework's print commands (ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW),
+    // for a view's message map: the print loop over the chosen pages, or
+    // the preview made by the same loop. Nothing is printed when
+    // OnPreparePrinting answers FALSE.
+    void OnFilePrint();
+    void OnFilePrintPreview();
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 

@@ -66,6 +66,26 @@ CModalAnswer& CUiScript::FileDialog(const char* path)
     return m_answers.back();
 }
 
+CModalAnswer& CUiScript::PrintDialog(const char* pdfPath, int fromPage, int toPage)
+{
+    CModalAnswer a;
+    a.kind = CModalAnswer::PrintDialog;
+    a.result = pdfPath ? IDOK : IDCANCEL;
+    a.path = pdfPath ? pdfPath : "";
+    a.fromPage = fromPage;
+    a.toPage = toPage;
+    m_answers.push_back(std::move(a));
+    return m_answers.back();
+}
+
+CModalAnswer& CUiScript::PrintPreview()
+{
+    CModalAnswer a;
+    a.kind = CModalAnswer::PrintPreview;
+    m_answers.push_back(std::move(a));
+    return m_answers.back();
+}
+
 CModalAnswer& CUiScript::ColorDialog(COLORREF color, bool ok)
 {
     CModalAnswer a;
@@ -105,6 +125,8 @@ static const char* kindName(CModalAnswer::Kind k)
     case CModalAnswer::ColorDialog: return "Farbdialog";
     case CModalAnswer::PopupMenu: return "Kontextmenü";
     case CModalAnswer::FontDialog: return "Schriftdialog";
+    case CModalAnswer::PrintDialog: return "Druckdialog";
+    case CModalAnswer::PrintPreview: return "Seitenansicht";
     }
     return "?";
 }
@@ -127,6 +149,7 @@ void CUiScript::Clear()
     messageBoxTexts.clear();
     dialogCaptions.clear();
     fileDialogFilters.clear();
+    previewPageCounts.clear();
 }
 
 CUiScript& AfxScript()

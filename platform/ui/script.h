@@ -21,7 +21,7 @@ struct CScriptStep {
 };
 
 struct CModalAnswer {
-    enum Kind { Dialog, MessageBox, FileDialog, ColorDialog, PopupMenu, FontDialog } kind = Dialog;
+    enum Kind { Dialog, MessageBox, FileDialog, ColorDialog, PopupMenu, FontDialog, PrintDialog, PrintPreview } kind = Dialog;
     UINT templateId = 0;        // dialogs: 0 accepts any
     std::vector<CScriptStep> steps;
     int result = IDOK;          // message boxes: the button; file/colour: IDOK or IDCANCEL
@@ -29,6 +29,7 @@ struct CModalAnswer {
     COLORREF color = 0;         // colour dialogs
     UINT command = 0;           // popup menus (0: dismissed)
     int fontHeight = 0;         // font dialogs: the chosen lfHeight (face name in path)
+    int fromPage = 0, toPage = 0; // print dialogs: the range (0: all pages); the PDF file in path
 
     // Dialog steps, run in order once the dialog is up (after OnInitDialog).
     CModalAnswer& Text(int id, const char* text);
@@ -49,6 +50,11 @@ public:
     CModalAnswer& PopupMenu(UINT command);
     // The chosen height (lfHeight) and face; nullptr face keeps the old one.
     CModalAnswer& FontDialog(int height, const char* face = nullptr, bool ok = true);
+    // The print dialog prints into the PDF file (nullptr: cancelled), all
+    // pages or from..to.
+    CModalAnswer& PrintDialog(const char* pdfPath, int fromPage = 0, int toPage = 0);
+    // The preview is closed once its pages are made.
+    CModalAnswer& PrintPreview();
 
     // The next answer of that kind; fails the run when there is none or the
     // next one is of another kind. what names the modal in the message.
@@ -60,6 +66,8 @@ public:
     std::vector<CString> messageBoxTexts;
     std::vector<CString> dialogCaptions;
     std::vector<CString> fileDialogFilters;
+    // Pages each preview showed.
+    std::vector<int> previewPageCounts;
 
 private:
     std::deque<CModalAnswer> m_answers;
