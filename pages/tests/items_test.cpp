@@ -447,6 +447,44 @@ TEST_F(ItemsTest, OutputObjectsOnTheClipboardArePastedAsObjects)
     EXPECT_TRUE(doc.IsModified());
 }
 
+TEST_F(ItemsTest, ThePrivateFormatReadsOutputObjectsAndKeepsTheItem)
+{
+    COutputObject a;
+    CUpdateKey ka("privat", 1);
+    a.SetKey(&ka);
+    {
+        CObjectServerItem server(&doc);
+        server.AddObject(&a);
+        server.CopyToClipboard(FALSE);
+    }
+    CPoint at(40, -50);
+    CRectItem* item = view->DoPasteItem(FALSE, nullptr, &at, doc.GetPrivateFormat());
+    ASSERT_NE(item, nullptr) << "the item stays on this path";
+    EXPECT_EQ(item->GetPos(), CPoint(40, -50));
+    EXPECT_EQ(item->GetKind(), COleClientItem::noKind);
+    EXPECT_EQ(ObjectCount(), 1);
+    EXPECT_EQ(view->GetSelectedItem(), item);
+
+    AfxResetClipboard();
+    doc.SetModifiedFlag(FALSE);
+    EXPECT_EQ(view->DoPasteItem(FALSE, nullptr, &at, doc.GetPrivateFormat()), nullptr)
+        << "without output objects it fails";
+    EXPECT_EQ(Items().size(), 1u);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(ItemsTest, DeletingTheSelectedItemClearsTheSelection)
+{
+    CRectItem* item = doc.CreateItem();
+    view->SetSelection(item, FALSE);
+    ASSERT_EQ(view->GetSelectedItem(), item);
+    doc.SetModifiedFlag(FALSE);
+    doc.DeleteItem(item);
+    EXPECT_EQ(view->GetSelectedItem(), nullptr);
+    EXPECT_TRUE(Items().empty());
+    EXPECT_TRUE(doc.IsModified());
+}
+
 TEST_F(ItemsTest, APasteThatBringsNothingLeavesTheDocumentUnmodified)
 {
     struct Case {
