@@ -279,8 +279,21 @@ TEST_F(ItemsTest, ALinkedItemTakesItsPictureFromTheFileAgain)
     EXPECT_EQ(item->GetSize(), CSize(300, -100));
     EXPECT_EQ(item->GetBaseSize(), CSize(5080, 2540));
     EXPECT_EQ(item->GetPicture().pixelColor(3, 3), QColor(Qt::green));
+    // Drawing notices a changed file by itself.
+    WriteFile("linked.png", Png(Picture(254, 127, Qt::yellow)));
+    CDC dc;
+    dc.CreateImage(50, 50);
+    CRect r(0, 0, 10, 10);
+    item->Draw(&dc, &r);
+    EXPECT_EQ(item->GetPicture().pixelColor(3, 3), QColor(Qt::yellow));
+    EXPECT_EQ(item->GetSize(), CSize(150, -50)) << "the shown size follows in proportion";
+    WriteFile("linked.png", Png(Picture(508, 254, Qt::green)));
     std::filesystem::remove(path.GetString());
     EXPECT_FALSE(item->UpdateLink()) << "a missing file keeps the old picture";
+    item->Draw(&dc, &r);
+    EXPECT_EQ(item->GetPicture().pixelColor(3, 3), QColor(Qt::yellow));
+    WriteFile("linked.png", Png(Picture(508, 254, Qt::green)));
+    ASSERT_TRUE(item->UpdateLink());
     EXPECT_EQ(item->GetPicture().width(), 508);
 }
 

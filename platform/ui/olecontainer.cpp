@@ -13,6 +13,7 @@
 #include "ui/wndimpl.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -170,6 +171,17 @@ bool ReadWholeFile(const CString& path, std::vector<BYTE>& out)
         return false;
     out = FromQt(a);
     return true;
+}
+
+CString StampOf(const CString& path)
+{
+    const QFileInfo info(QString::fromUtf8(path.GetString()));
+    if (!info.exists())
+        return CString();
+    CString s;
+    s.Format("%lld:%lld", static_cast<long long>(info.lastModified().toMSecsSinceEpoch()),
+             static_cast<long long>(info.size()));
+    return s;
 }
 
 CString FileNameOf(const CString& path)
@@ -827,8 +839,10 @@ BOOL COleClientItem::UpdateLink()
     if (m_kind != linkedFile)
         return TRUE;
     std::vector<BYTE> bytes;
+    const CString stamp = StampOf(m_strLink);
     if (!ReadWholeFile(m_strLink, bytes))
         return FALSE;
+    m_strLinkStamp = stamp;
     const SIZE before = ExtentOf(m_picture);
     SetFileContent(FileNameOf(m_strLink), bytes);
     const SIZE after = ExtentOf(m_picture);
@@ -894,6 +908,8 @@ BOOL COleClientItem::Draw(CDC* dc, LPCRECT rect, DVASPECT aspect)
         return FALSE;
     if (aspect == 0)
         aspect = m_nDrawAspect;
+    if (m_kind == linkedFile && StampOf(m_strLink) != m_strLinkStamp && !StampOf(m_strLink).IsEmpty())
+        UpdateLink();
     const QImage img = aspect == DVASPECT_ICON ? (m_icon.isNull() ? DocumentIcon() : m_icon) : m_picture;
     if (img.isNull())
         return FALSE;

@@ -236,7 +236,8 @@ public:
     BOOL CreateFromFile(LPCTSTR path);
     BOOL CreateLinkFromFile(LPCTSTR path);
     // A linked item takes its picture from the file again (FALSE when the
-    // file cannot be read; the old picture stays).
+    // file cannot be read; the old picture stays). Drawing does so by itself
+    // once the file has changed.
     BOOL UpdateLink();
 
     // ---- state
@@ -312,6 +313,8 @@ protected:
     std::vector<BYTE> m_bytes;
     QImage m_picture;
     QImage m_icon;
+    // When and how large the linked file was when its picture was taken.
+    CString m_strLinkStamp;
 };
 
 // The German insert-object dialog. "Neu erstellen" lists no object types
