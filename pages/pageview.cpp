@@ -230,6 +230,13 @@ void CPageView::OnSize(UINT nType, int cx, int cy)
     CPage* page = m_pDesktop->GetPage();
     if (!page || !page->GetLayout())
         return;
+    // Only a new window size fits the page again: scroll bars that a zoom
+    // brings or takes away change the client area too, and would undo it.
+    CRect window;
+    GetWindowRect(&window);
+    if (window.Size() == m_sizeFitted)
+        return;
+    m_sizeFitted = window.Size();
     CClientDC dc(this);
     dc.SetMapMode(MM_LOMETRIC);
     CRect client;

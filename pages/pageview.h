@@ -136,5 +136,7 @@ protected:
     CDesktopPage* m_pDesktop = nullptr;
     COutputObject* m_pSelection = nullptr;
     COutputObject* m_pCutObject = nullptr;
+    // The window size the page was last fitted to.
+    CSize m_sizeFitted{-1, -1};
     DECLARE_MESSAGE_MAP()
 };

@@ -459,6 +459,42 @@ struct CDCImpl {
         return w < 1 ? 1 : std::min(w, 4096);
     }
     bool Cosmetic() const { return PenWidth() <= 1; }
+    // Printers and files get lines as lines, so that a preview scaled down
+    // keeps them. FALSE where the pixel path draws (images, raster operations).
+    bool DeviceLine(QPoint a, QPoint b)
+    {
+        if (image || !devPainter || st.rop == R2_NOP)
+            return false;
+        const COLORREF c = st.rop == R2_BLACK ? RGB(0, 0, 0) : st.rop == R2_WHITE ? RGB(255, 255, 255) : st.lp.lopnColor;
+        QPen pen(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+        if (Cosmetic()) {
+            pen.setCosmetic(true);
+            pen.setWidth(0);
+            switch (PenStyle()) {
+            case PS_DASH: pen.setStyle(Qt::DashLine); break;
+            case PS_DOT: pen.setStyle(Qt::DotLine); break;
+            case PS_DASHDOT: pen.setStyle(Qt::DashDotLine); break;
+            case PS_DASHDOTDOT: pen.setStyle(Qt::DashDotDotLine); break;
+            default: break;
+            }
+        } else {
+            pen.setWidth(PenWidth());
+            pen.setCapStyle(Qt::RoundCap);
+        }
+        devPainter->save();
+        devPainter->setClipRect(ClipBounds());
+        devPainter->setPen(pen);
+        // The end point stays out, as on the pixel path.
+        const int n = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+        if (n > 1) {
+            const double t = (n - 1.0) / n;
+            devPainter->drawLine(QPointF(a), QPointF(a.x() + (b.x() - a.x()) * t, a.y() + (b.y() - a.y()) * t));
+        } else if (n == 1) {
+            devPainter->drawPoint(a);
+        }
+        devPainter->restore();
+        return true;
+    }
     int PenStyle() const { return Cosmetic() ? static_cast<int>(st.lp.lopnStyle & PS_STYLE_MASK) : PS_SOLID; }
 
     // One-pixel line from a to b, b excluded, with the pen's style continuing
@@ -1440,7 +1476,7 @@ BOOL CDC::LineTo(int x, int y)
 {
     const QPoint a = m->ToDev(m->st.cp.x, m->st.cp.y), b = m->ToDev(x, y);
     m->st.cp = CPoint(x, y);
-    if (m->PenNull())
+    if (m->PenNull() || m->DeviceLine(a, b))
         return TRUE;
     Coverage c;
     if (m->Begin(c, m->BoxOf({a, b}, m->PenWidth() + 1), m->Cosmetic())) {

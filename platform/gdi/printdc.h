@@ -20,6 +20,8 @@ public:
     void EndDoc();
     QPrinter* GetPrinter() const { return m_pPrinter; }
 
+    // The whole sheet of that paper (0.1 mm; none keeps the printer's).
+    static void SetPaper(QPrinter& printer, SIZE paper);
     // A printer writing a PDF file, at 600 dpi.
     static void SetupPdf(QPrinter& printer, const char* path);
 

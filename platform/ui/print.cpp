@@ -120,27 +120,41 @@ void CView::OnFilePrint()
 void CView::OnFilePrintPreview()
 {
     AfxEnsureQtApp();
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter printer(QPrinter::ScreenResolution);
     CPrintInfo info;
     info.m_bPreview = TRUE;
     info.m_pPrinter = &printer;
     if (!OnPreparePrinting(&info))
         return;
+    CPrinterDC::SetPaper(printer, info.m_sizePaper);
     QPrintPreviewDialog dlg(&printer, ParentWidget(this));
     dlg.setWindowTitle(QStringLiteral("Seitenansicht"));
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, [&](QPrinter* p) {
         CPrintInfo pass = info;
         PrintPages(this, pass, p);
     });
+    auto* pages = dlg.findChild<QPrintPreviewWidget*>();
     if (AfxIsHeadless()) {
         // Made as on the screen, counted, then closed by the script.
-        if (auto* pages = dlg.findChild<QPrintPreviewWidget*>()) {
+        if (pages) {
             pages->updatePreview();
             AfxScript().previewPageCounts.push_back(pages->pageCount());
         }
         AfxScript().Take(CModalAnswer::PrintPreview, "Seitenansicht");
         return;
     }
-    dlg.resize(800, 700);
-    RunQtModal(dlg);
+    dlg.resize(900, 700);
+    dlg.setWindowModality(Qt::ApplicationModal);
+    dlg.show();
+    // Every page side by side, the whole of each in the window.
+    if (pages) {
+        pages->setAllPagesViewMode();
+        pages->fitInView();
+    }
+    QPointer<QDialog> alive(&dlg);
+    AfxRunModalLoop([&] { return alive && alive->isVisible(); });
+    if (alive && alive->isVisible())
+        alive->hide();
+    if (pages)
+        AfxScript().previewPageCounts.push_back(pages->pageCount());
 }
