@@ -17,10 +17,12 @@
 #include <QImage>
 #include <QUrl>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -188,6 +190,33 @@ TEST_F(PageViewItems, AFileDroppedOnTheViewBecomesAnItemThere)
     view->ClientToDoc(expected);
     EXPECT_EQ(Items()[0]->GetPos(), expected);
     EXPECT_EQ(Items()[0]->GetType(), OT_EMBEDDED);
+}
+
+TEST_F(PageViewItems, APrintedPageCarriesTheItemsPicture)
+{
+    COleDataSource source;
+    source.CacheData(AfxPictureClipboardFormat(), RedPng());
+    COleDataObject data;
+    data.Attach(source);
+    ASSERT_NE(static_cast<CPageItemView*>(view)->DoPasteItem(FALSE, &data, nullptr, 0), nullptr);
+    const char* d = std::getenv("TRAMELO_CONFIG_DIR");
+    const std::string pdf =
+        ((d ? std::filesystem::path(d) : std::filesystem::temp_directory_path()) / "bild.pdf").string();
+    AfxScript().PrintDialog(pdf.c_str());
+    Command(ID_FILE_PRINT);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    FILE* p = popen(("pdfimages -list '" + pdf + "' 2>/dev/null").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string listing;
+    char buf[256];
+    while (fgets(buf, sizeof buf, p))
+        listing += buf;
+    pclose(p);
+    int images = 0;
+    for (size_t at = listing.find('\n'); at != std::string::npos; at = listing.find('\n', at + 1))
+        ++images;
+    EXPECT_EQ(images - 2, 1) << listing; // two heading lines, then one line per picture
+    std::filesystem::remove(pdf);
 }
 
 } // namespace
