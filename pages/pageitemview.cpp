@@ -183,7 +183,7 @@ void CPageItemView::OnLButtonDownItems(UINT nFlags, CPoint point)
 {
     CRectItem* item = GetHitItem(point);
     SetSelection(item, FALSE);
-    if (!item)
+    if (!item || !GetDocument())
         return;
     CRectTracker tracker;
     SetupTracker(&tracker, item);
@@ -240,11 +240,13 @@ BOOL CPageItemView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 
 void CPageItemView::OnInsertObject()
 {
+    CPageDoc* doc = GetDocument();
+    if (!doc)
+        return;
     COleInsertDialog dlg(0, this);
     if (dlg.DoModal() != IDOK)
         return;
     CWaitCursor wait;
-    CPageDoc* doc = GetDocument();
     CRectItem* item = nullptr;
     try {
         item = doc->CreateItem();
@@ -270,8 +272,10 @@ void CPageItemView::OnPaste() { DoPasteItem(FALSE, nullptr, nullptr, 0); }
 
 CRectItem* CPageItemView::DoPasteItem(BOOL link, COleDataObject* data, CPoint* point, UINT format)
 {
-    CWaitCursor wait;
     CPageDoc* doc = GetDocument();
+    if (!doc)
+        return nullptr;
+    CWaitCursor wait;
     CRectItem* item = doc->CreateItem();
     const bool adjust = point == nullptr;
     COleDataObject clipboard;
