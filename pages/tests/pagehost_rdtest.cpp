@@ -7,15 +7,19 @@
 #include "pages/pagedoc.h"
 #include "pages/pageframe.h"
 #include "pages/pageview.h"
+#include "pages/tests/pagehost.h"
 
 #include "ui/script.h"
 
 #include "../../platform/ui/tests/realdisplay.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPoint>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 #include <unistd.h>
@@ -58,21 +62,15 @@ TEST_F(PageHostOnScreen, DragPageDownZoomAndPreview)
     rd::Watchdog dog(110, "page host");
     const std::string qvd = WriteTwoPages();
 
-    CQvApp app;
+    CPageHostApp app;
     ASSERT_TRUE(app.InitInstance());
-    auto* templ = new CMultiDocTemplate(0, RUNTIME_CLASS(CPageDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPageView));
-    app.AddDocTemplate(templ);
-    auto* frame = new CPageFrame;
-    ASSERT_TRUE(frame->Create(nullptr, "Seitenausgabe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(30, 30, 830, 730)));
-    app.m_pMainWnd = frame;
-    auto* doc = dynamic_cast<CPageDoc*>(templ->OpenDocumentFile(qvd.c_str()));
+    CPageFrame* frame = app.m_pFrame;
+    auto* doc = dynamic_cast<CPageDoc*>(app.OpenOrNew(qvd.c_str()));
     ASSERT_NE(doc, nullptr);
     ASSERT_EQ(doc->GetPages().GetCount(), 2);
     POSITION vp = doc->GetFirstViewPosition();
     auto* view = dynamic_cast<CPageView*>(doc->GetNextView(vp));
     ASSERT_NE(view, nullptr);
-    if (CMDIChildWnd* child = frame->MDIGetActive())
-        child->MDIMaximize();
     const rd::XWin win = FindWindowStarting("Seitenausgabe");
     ASSERT_NE(win.id, 0u);
     rd::Pump(300);
@@ -140,6 +138,72 @@ TEST_F(PageHostOnScreen, DragPageDownZoomAndPreview)
     doc->SetModifiedFlag(FALSE);
     frame->DestroyWindow();
     std::filesystem::remove(qvd);
+}
+
+std::string RunCommand(const std::string& cmd)
+{
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+TEST_F(PageHostOnScreen, PrintingThroughTheDialogWritesAPdf)
+{
+    rd::Watchdog dog(90, "print dialog");
+    const std::string qvd = WriteTwoPages();
+    const std::string pdf = qvd.substr(0, qvd.size() - 4) + ".pdf";
+    std::filesystem::remove(pdf);
+
+    CPageHostApp app;
+    ASSERT_TRUE(app.InitInstance());
+    auto* doc = dynamic_cast<CPageDoc*>(app.OpenOrNew(qvd.c_str()));
+    ASSERT_NE(doc, nullptr);
+    POSITION vp = doc->GetFirstViewPosition();
+    CView* view = doc->GetNextView(vp);
+    ASSERT_NE(FindWindowStarting("Seitenausgabe").id, 0u);
+    rd::Pump(200);
+
+    auto driver = rd::Drive([&] {
+        ASSERT_TRUE(rd::OnMainThread([&] { view->PostMessage(WM_COMMAND, ID_FILE_PRINT, 0); }));
+        const rd::XWin dlg = rd::WaitForWindow("Drucken", 15000);
+        ASSERT_NE(dlg.id, 0u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        QPoint field;
+        ASSERT_TRUE(rd::OnMainThread([&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->windowTitle() == QStringLiteral("Drucken"))
+                    if (auto* edit = top->findChild<QLineEdit*>(QStringLiteral("filename")))
+                        field = edit->mapToGlobal(edit->rect().center());
+        }));
+        ASSERT_FALSE(field.isNull());
+        ASSERT_TRUE(rd::Click(field.x(), field.y()));
+        ASSERT_TRUE(rd::PressKey("ctrl+a"));
+        ASSERT_TRUE(rd::TypeText(pdf));
+        rd::SaveWindowShot(dlg.id, rd::ShotPath("pagehost-print-dialog"));
+        ASSERT_TRUE(rd::ClickButton("Drucken", "OK"));
+        ASSERT_TRUE(rd::WaitForUnmapped(dlg.id));
+    });
+    EXPECT_TRUE(rd::PumpUntil([&] { return driver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                              60000));
+    driver.get();
+    rd::Pump(200);
+
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_NE(RunCommand("pdfinfo '" + pdf + "'").find("Pages:           2"), std::string::npos);
+    const std::string text = RunCommand("pdftotext '" + pdf + "' -");
+    const size_t one = text.find("Seite 1"), two = text.find("Seite 2");
+    EXPECT_NE(one, std::string::npos);
+    EXPECT_NE(two, std::string::npos);
+    EXPECT_LT(one, two);
+    app.m_pFrame->DestroyWindow();
+    std::filesystem::remove(qvd);
+    std::filesystem::remove(pdf);
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include "ui/script.h"
 
 #include <QAbstractPrintDialog>
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -27,6 +30,27 @@ void RunQtModal(QDialog& dlg)
     if (alive && alive->isVisible())
         alive->hide();
 }
+
+// Qt's own print dialogs speak German while they are up.
+class GermanDialogTexts {
+public:
+    GermanDialogTexts()
+    {
+        m_on = m_texts.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+               QCoreApplication::installTranslator(&m_texts);
+    }
+    ~GermanDialogTexts()
+    {
+        if (m_on)
+            QCoreApplication::removeTranslator(&m_texts);
+    }
+    GermanDialogTexts(const GermanDialogTexts&) = delete;
+    GermanDialogTexts& operator=(const GermanDialogTexts&) = delete;
+
+private:
+    QTranslator m_texts;
+    bool m_on = false;
+};
 
 QWidget* ParentWidget(CView* view)
 {
@@ -89,6 +113,7 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
     auto* printer = static_cast<QPrinter*>(pInfo->m_pPrinter);
     if (!printer)
         return FALSE;
+    GermanDialogTexts german;
     QPrintDialog dlg(printer, ParentWidget(this));
     dlg.setWindowTitle(QStringLiteral("Drucken"));
     dlg.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile);
@@ -127,6 +152,7 @@ void CView::OnFilePrintPreview()
     if (!OnPreparePrinting(&info))
         return;
     CPrinterDC::SetPaper(printer, info.m_sizePaper);
+    GermanDialogTexts german;
     QPrintPreviewDialog dlg(&printer, ParentWidget(this));
     dlg.setWindowTitle(QStringLiteral("Seitenansicht"));
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, [&](QPrinter* p) {
