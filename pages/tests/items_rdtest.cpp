@@ -6,6 +6,13 @@
 #include "pages/pagedoc.h"
 #include "pages/pageview.h"
 #include "pages/rectitem.h"
+#include "pages/tests/pagehost.h"
+
+#include <QUrl>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QImage>
@@ -80,6 +87,102 @@ TEST_F(ItemsOnScreen, APictureDraggedWithTheMouseMovesInsideTheView)
     EXPECT_TRUE(doc.IsModified());
     view->DestroyWindow();
     host.DestroyWindow();
+}
+
+// The host as a user meets it: a page, "Objekt einfügen" with a linked file
+// chosen by real input, and a double click on the item with the real mouse.
+TEST_F(ItemsOnScreen, ALinkedFileInsertedInTheHostOpensOnADoubleClick)
+{
+    rd::Watchdog dog(100, "linked item in the host");
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tramelo-rd-items-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string qvd = (dir / "eine-seite.qvd").string();
+    {
+        CPageDoc src;
+        auto* obj = new COutputObject;
+        CRect r(1000, -1000, 1400, -1400);
+        obj->Move(r);
+        src.AddObject(obj);
+        src.StoreQvd(qvd.c_str());
+    }
+    const std::string linked = (dir / "plan.txt").string();
+    std::ofstream(linked) << "Plan";
+    std::vector<CString> opened;
+    AfxSetUrlOpener([&](const CString& url) {
+        opened.push_back(url);
+        return TRUE;
+    });
+
+    CPageHostApp app;
+    ASSERT_TRUE(app.InitInstance());
+    auto* doc = dynamic_cast<CPageDoc*>(app.OpenOrNew(qvd.c_str()));
+    ASSERT_NE(doc, nullptr);
+    POSITION vp = doc->GetFirstViewPosition();
+    auto* view = dynamic_cast<CPageView*>(doc->GetNextView(vp));
+    ASSERT_NE(view, nullptr);
+    rd::XWin win;
+    ASSERT_TRUE(rd::PumpUntil([&] {
+        for (const rd::XWin& w : rd::ProgramWindows())
+            if (w.title.rfind("Seitenausgabe", 0) == 0)
+                win = w;
+        return win.id != 0;
+    }));
+    rd::Pump(300);
+
+    const std::string caption = "Objekt einfügen";
+    auto dialog = rd::Drive([&] {
+        ASSERT_TRUE(rd::OnMainThread([&] { view->PostMessage(WM_COMMAND, ID_OLE_INSERT_NEW, 0); }));
+        const rd::XWin dlg = rd::WaitForWindow(caption);
+        ASSERT_NE(dlg.id, 0u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(rd::ClickControl(caption, AFX_IDC_IO_CREATEFROMFILE));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        RECT box;
+        ASSERT_TRUE(rd::ControlRect(caption, AFX_IDC_IO_FILE, box));
+        ASSERT_TRUE(rd::Click(box.left + 8, (box.top + box.bottom) / 2));
+        ASSERT_TRUE(rd::TypeText(linked));
+        ASSERT_TRUE(rd::ClickControl(caption, AFX_IDC_IO_LINK));
+        ASSERT_TRUE(rd::ClickControl(caption, IDOK));
+        EXPECT_TRUE(rd::WaitForUnmapped(dlg.id));
+    });
+    EXPECT_TRUE(rd::PumpUntil([&] { return dialog.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                              30000));
+    dialog.get();
+    rd::Pump(200);
+    ASSERT_EQ(doc->GetItemCount(), 1);
+    POSITION ip = doc->GetStartPosition();
+    auto* item = dynamic_cast<CRectItem*>(doc->GetNextItem(ip));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetType(), OT_LINK);
+    EXPECT_EQ(view->GetSelectedItem(), item);
+    view->SetSelection(static_cast<CRectItem*>(nullptr), FALSE);
+    view->RedrawWindow();
+    rd::Pump(200);
+
+    CRect r = item->GetRect();
+    view->DocToClient(r);
+    view->ClientToScreen(&r);
+    const CPoint at = r.CenterPoint();
+    auto clicks = rd::Drive([&] {
+        ASSERT_TRUE(rd::DoubleClick(at.x, at.y));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        rd::SaveWindowShot(win.id, rd::ShotPath("host-linked-item"));
+    });
+    EXPECT_TRUE(rd::PumpUntil([&] { return clicks.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                              30000));
+    clicks.get();
+    rd::Pump(200);
+    EXPECT_EQ(view->GetSelectedItem(), item) << "the first press selects it";
+    ASSERT_EQ(opened.size(), 1u) << "the double click opens it";
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(QString::fromStdString(linked)).toString().toUtf8().constData());
+    EXPECT_EQ(doc->GetItemCount(), 1) << "a click is no drag";
+
+    AfxSetUrlOpener(nullptr);
+    doc->SetModifiedFlag(FALSE);
+    app.m_pFrame->DestroyWindow();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 } // namespace

@@ -12,7 +12,10 @@
 #include "ui/tracker.h"
 #include "ui/wndimpl.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDrag>
@@ -479,6 +482,21 @@ DROPEFFECT COleDataSource::DoDragDrop(DROPEFFECT allowed, CWnd* from)
     } else {
         WndData* d = from ? AfxWndData(from->m_hWnd) : nullptr;
         if (!d || !d->widget)
+            return DROPEFFECT_NONE;
+        // A click is no drag: it starts only when the mouse moves with the
+        // button held; a release first (a double click's first press) ends it.
+        const QPoint start = QCursor::pos();
+        QElapsedTimer waited;
+        waited.start();
+        bool moved = false;
+        while ((QGuiApplication::mouseButtons() & Qt::LeftButton) && waited.elapsed() < 30000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if ((QCursor::pos() - start).manhattanLength() >= QApplication::startDragDistance()) {
+                moved = true;
+                break;
+            }
+        }
+        if (!moved)
             return DROPEFFECT_NONE;
         auto* drag = new QDrag(d->widget);
         drag->setMimeData(CreateMimeData());
