@@ -344,6 +344,14 @@ BOOL CPageView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     return FALSE;
 }
 
+BOOL CPageView::CheckMsg(MSG* msg)
+{
+    MSG peek;
+    if (!msg || !PeekMessage(&peek, nullptr, 0, 0, PM_NOREMOVE))
+        return FALSE;
+    return PeekMessage(msg, nullptr, 0, 0, PM_REMOVE);
+}
+
 // ---- paging
 
 void CPageView::OnFirstPage()

@@ -73,6 +73,8 @@ public:
     void OnPrevPage();
     void OnViewZoom(UINT id);
     void OnUpdateViewZoom(UINT id, CCmdUI* pCmdUI);
+    // Takes a waiting message of the queue into msg; FALSE at once without one.
+    BOOL CheckMsg(MSG* msg);
 
     // Output objects of the clipboard (or of a drop) at the point; the
     // document is marked modified only when something was pasted.
