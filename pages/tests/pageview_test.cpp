@@ -455,6 +455,18 @@ TEST_F(PageViewTest, PagingKeys)
     EXPECT_EQ(doc.GetActPage()->GetPageNr(), 3);
 }
 
+TEST_F(PageViewTest, CheckMsgTakesAWaitingMessageOnly)
+{
+    MSG msg{};
+    Pump();
+    EXPECT_FALSE(view->CheckMsg(&msg)); // an empty queue answers at once
+    view->PostMessage(WM_COMMAND, ID_PAGEVIEW_ZOOM_50, 0);
+    ASSERT_TRUE(view->CheckMsg(&msg));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_COMMAND));
+    EXPECT_EQ(msg.wParam, static_cast<WPARAM>(ID_PAGEVIEW_ZOOM_50));
+    EXPECT_EQ(view->GetScreenFaktor(), 1.0); // taken, not run
+}
+
 // ---- printing
 
 struct PdfInfo {

@@ -459,11 +459,14 @@ struct CDCImpl {
         return w < 1 ? 1 : std::min(w, 4096);
     }
     bool Cosmetic() const { return PenWidth() <= 1; }
+    // A device drawn on with its own painter, clipped to a rectangle at most
+    // (a region's mask needs the pixel path).
+    bool VectorTarget() const { return !image && devPainter && !(st.clipped && st.clipMask); }
     // Printers and files get lines as lines, so that a preview scaled down
     // keeps them. FALSE where the pixel path draws (images, raster operations).
     bool DeviceLine(QPoint a, QPoint b)
     {
-        if (image || !devPainter || st.rop == R2_NOP)
+        if (!VectorTarget() || st.rop == R2_NOP)
             return false;
         const COLORREF c = st.rop == R2_BLACK ? RGB(0, 0, 0) : st.rop == R2_WHITE ? RGB(255, 255, 255) : st.lp.lopnColor;
         QPen pen(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
@@ -867,7 +870,7 @@ struct CDCImpl {
         if (mapped.isEmpty())
             return w;
         const QRect box = mapped.toAlignedRect().adjusted(-2, -2, 2, 2);
-        if (!image && devPainter) {
+        if (VectorTarget()) {
             // Printers and files get the text as text (found again by a reader).
             if (st.rop == R2_NOP)
                 return w;
