@@ -155,8 +155,19 @@ void CView::OnFilePrintPreview()
     GermanDialogTexts german;
     QPrintPreviewDialog dlg(&printer, ParentWidget(this));
     dlg.setWindowTitle(QStringLiteral("Seitenansicht"));
+    // The preview makes its pages again when it needs them; every pass is a
+    // whole job, prepared and ended, as the first one.
+    bool first = true;
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, [&](QPrinter* p) {
         CPrintInfo pass = info;
+        if (!first) {
+            pass = CPrintInfo();
+            pass.m_bPreview = TRUE;
+            pass.m_pPrinter = p;
+            if (!OnPreparePrinting(&pass))
+                return;
+        }
+        first = false;
         PrintPages(this, pass, p);
     });
     auto* pages = dlg.findChild<QPrintPreviewWidget*>();
