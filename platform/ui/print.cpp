@@ -74,6 +74,8 @@ void PrintPages(CView* view, CPrintInfo& info, QPrinter* printer)
 {
     CPrinterDC dc;
     if (!dc.Attach(printer, info.m_sizePaper)) {
+        // The view undoes what it prepared for the job.
+        view->OnEndPrinting(&dc, &info);
         AfxMessageBox("Der Drucker konnte nicht geöffnet werden.", MB_ICONEXCLAMATION);
         return;
     }
