@@ -8,6 +8,7 @@
 #include "gdi/gdidefs.h"
 #include "pages/outputobject.h"
 #include "pages/page.h"
+#include "pages/rectitem.h"
 #include "pages/serveritem.h"
 #include "ui/app.h"
 #include "ui/clipboard.h"
@@ -18,9 +19,9 @@
 #include <memory>
 #include <vector>
 
-IMPLEMENT_SERIAL(CPageDoc, CDocument, 1)
+IMPLEMENT_SERIAL(CPageDoc, COleDocument, 1)
 
-BEGIN_MESSAGE_MAP(CPageDoc, CDocument)
+BEGIN_MESSAGE_MAP(CPageDoc, COleDocument)
     ON_COMMAND(ID_PAGE_APPEND, OnAppendPage)
     ON_COMMAND(ID_PAGE_INSERT, OnInsertPage)
     ON_UPDATE_COMMAND_UI(ID_PAGE_INSERT, OnUpdateInsertPage)
@@ -51,7 +52,7 @@ void DeleteAll(CObList& list)
 
 } // namespace
 
-CPageDoc::CPageDoc() : m_docSize(2100, 2970) {}
+CPageDoc::CPageDoc() : m_docSize(2100, 2970), m_cfPrivate(RegisterClipboardFormat("QvPages")) {}
 
 CPageDoc::~CPageDoc()
 {
@@ -552,4 +553,37 @@ void CPageDoc::OnStoreQvd()
     if (dlg.DoModal() != IDOK)
         return;
     StoreQvd(dlg.GetPathName());
+}
+
+// ---- items of other programs
+
+CRectItem* CPageDoc::CreateItem() { return new CRectItem(this); }
+
+void CPageDoc::DeleteItem(CRectItem* item)
+{
+    if (!item)
+        return;
+    SetModifiedFlag();
+    UpdateAllViews(nullptr, 1, item);
+    item->Delete();
+}
+
+void CPageDoc::AdjustItemPosition(CRectItem* item)
+{
+    if (!item)
+        return;
+    for (bool again = true; again;) {
+        again = false;
+        POSITION pos = GetStartPosition();
+        while (pos) {
+            CDocItem* other = GetNextItem(pos);
+            if (other == item || !other->IsKindOf(RUNTIME_CLASS(CRectItem)))
+                continue;
+            if (static_cast<CRectItem*>(other)->GetRect() == item->GetRect()) {
+                item->m_ptPos.Offset(10, -10);
+                again = true;
+                break;
+            }
+        }
+    }
 }

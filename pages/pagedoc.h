@@ -6,7 +6,7 @@
 #include "afx/coll.h"
 #include "afx/geometry.h"
 #include "pages/pagelayout.h"
-#include "ui/docview.h"
+#include "ui/olecontainer.h"
 
 #include <unordered_set>
 
@@ -17,6 +17,7 @@ class COutputObject;
 class CObjectServerItem;
 class CPage;
 class CPageServerItem;
+class CRectItem;
 
 // Page commands of the library.
 constexpr UINT ID_PAGE_APPEND = 40110;
@@ -50,7 +51,7 @@ protected:
     ~CInputUpdateLink() = default;
 };
 
-class CPageDoc : public CDocument, public CPageLayoutKeeper {
+class CPageDoc : public COleDocument, public CPageLayoutKeeper {
     DECLARE_SERIAL(CPageDoc)
 public:
     CPageDoc();
@@ -132,6 +133,15 @@ public:
 
     void KeepLayout(CPageLayout* layout) override;
 
+    // Pictures and files of other programs on the pages; they belong to the
+    // document as a whole and stay out of its archive.
+    CRectItem* CreateItem();
+    void DeleteItem(CRectItem* item);
+    // Moves the item on by (10, -10) while another one has the same rectangle.
+    void AdjustItemPosition(CRectItem* item);
+    // "QvPages": an item's own archive form on the clipboard.
+    UINT GetPrivateFormat() const { return m_cfPrivate; }
+
 protected:
     virtual void AddNewPage();
     virtual void GenerateDefaultLayout() {}
@@ -173,6 +183,7 @@ protected:
     CObjectServerItem* m_pOutgoing = nullptr;
     // Layouts that loaded pages brought in; kept as long as the document.
     CObList m_loadedLayouts;
+    UINT m_cfPrivate = 0;
     std::unordered_set<const CPageLayout*> m_loadedLayoutSet;
 
     DECLARE_MESSAGE_MAP()

@@ -1,4 +1,5 @@
 #include "pages/pageview.h"
+#include "pages/rectitem.h"
 
 #include "afx/archive.h"
 #include "afx/exceptions.h"
@@ -14,9 +15,9 @@
 
 #include <cstring>
 
-IMPLEMENT_DYNCREATE(CPageView, CScrollView)
+IMPLEMENT_DYNCREATE(CPageView, CPageItemView)
 
-BEGIN_MESSAGE_MAP(CPageView, CScrollView)
+BEGIN_MESSAGE_MAP(CPageView, CPageItemView)
     ON_WM_LBUTTONDBLCLK()
     ON_WM_LBUTTONDOWN()
     ON_WM_RBUTTONDOWN()
@@ -183,7 +184,7 @@ void CPageView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
         if (page && m_pDesktop->GetPage() == page)
             m_pDesktop->SwitchPage(nullptr);
     }
-    CScrollView::OnUpdate(pSender, lHint, pHint);
+    CPageItemView::OnUpdate(pSender, lHint, pHint);
 }
 
 CPage* CPageView::PageOf(COutputObject* obj) const
@@ -257,7 +258,8 @@ void CPageView::OnSize(UINT nType, int cx, int cy)
 
 int CPageView::OnCreate(LPCREATESTRUCT lpcs)
 {
-    if (CScrollView::OnCreate(lpcs) == -1)
+    // The item view registers the drop target.
+    if (CPageItemView::OnCreate(lpcs) == -1)
         return -1;
     return 0;
 }
@@ -325,7 +327,7 @@ BOOL CPageView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     if (COutputObject* obj = LiveSelection())
         if (obj->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
             return TRUE;
-    if (CScrollView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    if (CPageItemView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     if (nID < ID_PAGEVIEW_ZOOM_200 || nID > ID_PAGEVIEW_ZOOM_10)
         return FALSE;
@@ -514,7 +516,7 @@ void CPageView::OnLButtonDown(UINT nFlags, CPoint point)
     UpdateWindow();
 }
 
-void CPageView::OnLButtonDblClk(UINT, CPoint) { Default(); }
+void CPageView::OnLButtonDblClk(UINT nFlags, CPoint point) { CPageItemView::OnLButtonDblClk(nFlags, point); }
 
 void CPageView::OnRButtonDown(UINT, CPoint point)
 {
@@ -634,12 +636,28 @@ BOOL CPageView::ReadObjectDescriptor(const std::vector<BYTE>& block, CObjectDesc
 
 // ---- embedded items
 
-void CPageView::DrawItems(CDC*) {}
+void CPageView::DrawItems(CDC* pDC) { CPageItemView::DrawItems(pDC); }
 
-BOOL CPageView::ClickItems(UINT, CPoint) { return FALSE; }
+BOOL CPageView::ClickItems(UINT nFlags, CPoint point)
+{
+    OnLButtonDownItems(nFlags, point);
+    return TRUE;
+}
 
-BOOL CPageView::HasSelectedItem() const { return FALSE; }
+BOOL CPageView::HasSelectedItem() const { return GetSelectedItem() != nullptr; }
 
-BOOL CPageView::CopySelectedItem() { return FALSE; }
+BOOL CPageView::CopySelectedItem()
+{
+    try {
+        GetSelectedItem()->CopyToClipboard(TRUE);
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+    return TRUE;
+}
 
-BOOL CPageView::PasteItem(BOOL, CPoint*, UINT) { return FALSE; }
+BOOL CPageView::PasteItem(BOOL link, CPoint* point, UINT format)
+{
+    return CPageItemView::DoPasteItem(link, nullptr, point, format) != nullptr;
+}

@@ -3,6 +3,7 @@
 // paging, fixed and stepped zoom, printing and preview, and output objects
 // selected, dragged, copied, cut and pasted with the mouse and the edit
 // commands. Page units are 0.1 mm with y upward.
+#include "pages/pageitemview.h"
 #include "ui/docview.h"
 #include "ui/tracker.h"
 
@@ -31,7 +32,7 @@ struct CObjectDescriptorInfo {
     CSize offset{0, 0};
 };
 
-class CPageView : public CScrollView {
+class CPageView : public CPageItemView {
     DECLARE_DYNCREATE(CPageView)
 protected:
     CPageView();
@@ -45,6 +46,10 @@ public:
     double GetPrintFaktor() const { return m_fPrintFaktor; }
     // The factor the page is drawn with now.
     double GetFaktor() const { return m_fFaktor; }
+    double GetCurrentFactor() const override { return m_fFaktor; }
+    // The selection and frames of the pictures and files of other programs.
+    using CPageItemView::SetSelection;
+    using CPageItemView::SetupTracker;
     CPageDoc* GetDocument() const;
     CDesktopPage* GetDesktopPage() const { return m_pDesktop; }
     COutputObject* GetSelection() const { return m_pSelection; }

@@ -37,7 +37,8 @@ void RegisterHostResources()
     module.menus[IDR_PAGEHOST_DOC] = Popup(
         "", {file(true),
              Popup("&Bearbeiten", {MenuItem("&Ausschneiden", ID_EDIT_CUT), MenuItem("&Kopieren", ID_EDIT_COPY),
-                                   MenuItem("&Einfügen", ID_EDIT_PASTE)}),
+                                   MenuItem("&Einfügen", ID_EDIT_PASTE), Separator(),
+                                   MenuItem("&Objekt einfügen...", ID_OLE_INSERT_NEW)}),
              Popup("&Seite", {MenuItem("Seite &anhängen", ID_PAGE_APPEND), MenuItem("Seite &löschen", ID_PAGE_DELETE),
                               Separator(), MenuItem("&Erste Seite", ID_PAGE_FIRST),
                               MenuItem("&Vorige Seite", ID_PAGE_PREV), MenuItem("&Nächste Seite", ID_PAGE_NEXT),

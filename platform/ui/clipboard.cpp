@@ -152,7 +152,12 @@ CString AfxClipboardMimeType(UINT format)
 {
     if (format == CF_TEXT)
         return "text/plain";
+    // File lists and pictures go as the desktop's own types.
+    if (format == CF_HDROP)
+        return "text/uri-list";
     auto it = clip().byNumber.find(format);
+    if (it != clip().byNumber.end() && it->second == "PNG")
+        return "image/png";
     CString s;
     if (it != clip().byNumber.end()) {
         CString name = it->second;
