@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPoint>
 #include <QToolBar>
 #include <QToolButton>
@@ -55,6 +57,37 @@ rd::XWin FindWindowStarting(const std::string& prefix)
         return found.id != 0;
     });
     return found;
+}
+
+QString Plain(QString text) { return text.remove('&'); }
+
+// Opens a menu of the menu bar and clicks one of its entries, by their
+// texts, with the mouse (from the driver thread).
+bool ClickMenu(const QString& menu, const QString& entry)
+{
+    QPoint at;
+    rd::OnMainThread([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible())
+                for (QMenuBar* bar : top->findChildren<QMenuBar*>())
+                    for (QAction* a : bar->actions())
+                        if (bar->isVisible() && Plain(a->text()) == menu)
+                            at = bar->mapToGlobal(bar->actionGeometry(a).center());
+    });
+    if (at.isNull() || !rd::Click(at.x(), at.y()))
+        return false;
+    QPoint item;
+    const bool found = rd::WaitFor([&] {
+        rd::OnMainThread([&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* popup = qobject_cast<QMenu*>(top); popup && popup->isVisible())
+                    for (QAction* a : popup->actions())
+                        if (Plain(a->text()) == entry)
+                            item = popup->mapToGlobal(popup->actionGeometry(a).center());
+        });
+        return !item.isNull();
+    }, 5000, 100);
+    return found && rd::Click(item.x(), item.y());
 }
 
 TEST_F(PageHostOnScreen, DragPageDownZoomAndPreview)
@@ -110,7 +143,7 @@ TEST_F(PageHostOnScreen, DragPageDownZoomAndPreview)
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         zoomedShot = rd::ShotPath("pagehost-page2-zoomed");
         ASSERT_TRUE(rd::SaveWindowShot(win.id, zoomedShot));
-        ASSERT_TRUE(rd::OnMainThread([&] { view->PostMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0); }));
+        ASSERT_TRUE(ClickMenu("Datei", "Seitenansicht"));
         const rd::XWin preview = rd::WaitForWindow("Seitenansicht", 15000);
         ASSERT_NE(preview.id, 0u);
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
@@ -164,13 +197,12 @@ TEST_F(PageHostOnScreen, PrintingThroughTheDialogWritesAPdf)
     ASSERT_TRUE(app.InitInstance());
     auto* doc = dynamic_cast<CPageDoc*>(app.OpenOrNew(qvd.c_str()));
     ASSERT_NE(doc, nullptr);
-    POSITION vp = doc->GetFirstViewPosition();
-    CView* view = doc->GetNextView(vp);
+    ASSERT_NE(doc->GetFirstViewPosition(), nullptr);
     ASSERT_NE(FindWindowStarting("Seitenausgabe").id, 0u);
     rd::Pump(200);
 
     auto driver = rd::Drive([&] {
-        ASSERT_TRUE(rd::OnMainThread([&] { view->PostMessage(WM_COMMAND, ID_FILE_PRINT, 0); }));
+        ASSERT_TRUE(ClickMenu("Datei", "Drucken..."));
         const rd::XWin dlg = rd::WaitForWindow("Drucken", 15000);
         ASSERT_NE(dlg.id, 0u);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));

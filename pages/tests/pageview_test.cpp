@@ -555,13 +555,36 @@ TEST_F(PageViewTest, CancelOrAnEmptyDocumentPrintsNothing)
     EXPECT_EQ(doc.GetActPage()->GetPageNr(), 1);
 }
 
+TEST_F(PageViewTest, AFileThatCannotBeWrittenIsReported)
+{
+    Pages(2);
+    Command(ID_PAGEVIEW_ZOOM_50);
+    doc.ratios.clear();
+    AfxScript().PrintDialog("/nonexistent-folder/out.pdf");
+    AfxScript().MessageBox(IDOK);
+    Command(ID_FILE_PRINT);
+    ASSERT_FALSE(AfxScript().messageBoxTexts.empty());
+    EXPECT_EQ(AfxScript().messageBoxTexts.back(), "Der Drucker konnte nicht geöffnet werden.");
+    ASSERT_EQ(doc.ratios.size(), 2u);
+    EXPECT_DOUBLE_EQ(doc.ratios[0] * doc.ratios[1], 1.0);
+    EXPECT_EQ(view->GetFaktor(), 0.5);
+}
+
 TEST_F(PageViewTest, PreviewHoldsEveryPage)
 {
     Pages(3);
+    Command(ID_PAGEVIEW_ZOOM_50);
+    doc.ratios.clear();
     AfxScript().PrintPreview();
     Command(ID_FILE_PRINT_PREVIEW);
     EXPECT_EQ(AfxScript().previewPageCounts, std::vector<int>{3});
-    EXPECT_EQ(view->GetFaktor(), 1.0);
+    EXPECT_EQ(view->GetFaktor(), 0.5);
+    // Each pass of the preview scales the pages for printing and back.
+    double product = 1.0;
+    for (double r : doc.ratios)
+        product *= r;
+    EXPECT_DOUBLE_EQ(product, 1.0);
+    EXPECT_GE(doc.ratios.size(), 2u);
 }
 
 // ---- desktop page and the page helpers

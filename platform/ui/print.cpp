@@ -74,6 +74,8 @@ void PrintPages(CView* view, CPrintInfo& info, QPrinter* printer)
 {
     CPrinterDC dc;
     if (!dc.Attach(printer, info.m_sizePaper)) {
+        // The view undoes what it prepared for the job.
+        view->OnEndPrinting(&dc, &info);
         AfxMessageBox("Der Drucker konnte nicht geöffnet werden.", MB_ICONEXCLAMATION);
         return;
     }
@@ -155,8 +157,19 @@ void CView::OnFilePrintPreview()
     GermanDialogTexts german;
     QPrintPreviewDialog dlg(&printer, ParentWidget(this));
     dlg.setWindowTitle(QStringLiteral("Seitenansicht"));
+    // The preview makes its pages again when it needs them; every pass is a
+    // whole job, prepared and ended, as the first one.
+    bool first = true;
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, [&](QPrinter* p) {
         CPrintInfo pass = info;
+        if (!first) {
+            pass = CPrintInfo();
+            pass.m_bPreview = TRUE;
+            pass.m_pPrinter = p;
+            if (!OnPreparePrinting(&pass))
+                return;
+        }
+        first = false;
         PrintPages(this, pass, p);
     });
     auto* pages = dlg.findChild<QPrintPreviewWidget*>();
