@@ -133,28 +133,19 @@ void CPage::Serialize(CArchive& ar)
         keeper->KeepLayout(layout);
     m_pLayout = layout;
 
-    auto* header = static_cast<CHeader*>(ar.ReadObject(RUNTIME_CLASS(CHeader)));
+    // Header, footer and objects are new objects this page alone holds.
+    auto* header = static_cast<CHeader*>(ar.ReadOwnedObject(RUNTIME_CLASS(CHeader)));
     if (header) {
-        if (header->m_bArchiveOwned)
-            AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-        header->m_bArchiveOwned = true;
+        delete m_pHeader;
         m_pHeader = header;
     }
-    auto* footer = static_cast<CFooter*>(ar.ReadObject(RUNTIME_CLASS(CFooter)));
+    auto* footer = static_cast<CFooter*>(ar.ReadOwnedObject(RUNTIME_CLASS(CFooter)));
     if (footer) {
-        if (footer->m_bArchiveOwned)
-            AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-        footer->m_bArchiveOwned = true;
+        delete m_pFooter;
         m_pFooter = footer;
     }
     ar >> m_nPageNr;
-    AfxReadObjectList(ar, m_objects, RUNTIME_CLASS(COutputObject), [](CObject* o) {
-        auto* obj = static_cast<COutputObject*>(o);
-        if (obj->m_bArchiveOwned)
-            return false;
-        obj->m_bArchiveOwned = true;
-        return true;
-    });
+    AfxReadObjectList(ar, m_objects, RUNTIME_CLASS(COutputObject));
 }
 
 CSize CPage::GetPageSize() const

@@ -1,0 +1,20 @@
+# Two checking builds beside the normal one:
+# - TRAMELO_SANITIZE=ON: everything with AddressSanitizer, UBSan and
+#   LeakSanitizer; a report ends the process with a failure, so the whole
+#   test suite runs under them.
+# - TRAMELO_FUZZ=ON (clang only): the same sanitizers plus libFuzzer's
+#   coverage in every library, and the fuzz targets of fuzz/.
+option(TRAMELO_SANITIZE "Build with AddressSanitizer, UBSan and LeakSanitizer" OFF)
+option(TRAMELO_FUZZ "Build the libFuzzer targets (clang)" OFF)
+
+if(TRAMELO_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "TRAMELO_FUZZ needs clang (CXX=clang++)")
+endif()
+
+if(TRAMELO_SANITIZE OR TRAMELO_FUZZ)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  if(TRAMELO_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  endif()
+endif()
