@@ -18,3 +18,10 @@ if(TRAMELO_SANITIZE OR TRAMELO_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
   endif()
 endif()
+
+# Linked into every program of a checking build: the sanitizers' options and
+# suppressions.
+set(TRAMELO_SANITIZER_DEFAULTS "")
+if(TRAMELO_SANITIZE OR TRAMELO_FUZZ)
+  set(TRAMELO_SANITIZER_DEFAULTS ${CMAKE_CURRENT_LIST_DIR}/sanitizer_defaults.cpp)
+endif()
