@@ -19,9 +19,21 @@ if(TRAMELO_SANITIZE OR TRAMELO_FUZZ)
   endif()
 endif()
 
-# Linked into every program of a checking build: the sanitizers' options and
-# suppressions.
-set(TRAMELO_SANITIZER_DEFAULTS "")
-if(TRAMELO_SANITIZE OR TRAMELO_FUZZ)
-  set(TRAMELO_SANITIZER_DEFAULTS ${CMAKE_CURRENT_LIST_DIR}/sanitizer_defaults.cpp)
-endif()
+# Every program of a checking build gets the sanitizers' options and
+# suppressions (called at the end of the top CMakeLists.txt).
+function(tramelo_sanitizer_defaults dir)
+  if(NOT (TRAMELO_SANITIZE OR TRAMELO_FUZZ))
+    return()
+  endif()
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_sources(${t} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/sanitizer_defaults.cpp)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    tramelo_sanitizer_defaults(${sub})
+  endforeach()
+endfunction()

@@ -6,7 +6,7 @@ target_link_libraries(tramelo_testmain PUBLIC GTest::gtest)
 # One GoogleTest executable per library, discovered into ctest.
 function(tramelo_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES} ${TRAMELO_SANITIZER_DEFAULTS})
+  add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} tramelo_testmain GTest::gtest)
   gtest_discover_tests(${name}
     NO_PRETTY_VALUES NO_PRETTY_TYPES
