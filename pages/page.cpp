@@ -133,8 +133,10 @@ void CPage::Serialize(CArchive& ar)
     if (!layout)
         AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
     auto* keeper = dynamic_cast<CPageLayoutKeeper*>(ar.m_pDocument);
-    if (keeper)
+    if (keeper) {
         keeper->KeepLayout(layout);
+        ar.HoldObject(layout);
+    }
     m_pLayout = layout;
     try {
         // Header, footer and objects are new objects this page alone holds.

@@ -631,10 +631,26 @@ void CArchive::DiscardObject(CObject* pOb)
         m_loadArray[it->second].end == 0)
         return; // not made here, or gone already
     const size_t index = it->second;
-    for (size_t i = index; i < m_loadArray[index].end; ++i)
+    const size_t end = m_loadArray[index].end;
+    // What its read made and no holder took (elements of a plain list) has
+    // no one else to free it.
+    std::vector<CObject*> unheld;
+    for (size_t i = index + 1; i < end; ++i)
+        if (m_loadArray[i].kind == Entry::object)
+            unheld.push_back(static_cast<CObject*>(const_cast<void*>(m_loadArray[i].p)));
+    for (size_t i = index; i < end; ++i)
         if (m_loadArray[i].kind != Entry::cls && m_loadArray[i].kind != Entry::null)
             m_loadArray[i].kind = Entry::dead;
     delete pOb;
+    for (auto u = unheld.rbegin(); u != unheld.rend(); ++u)
+        delete *u;
+}
+
+void CArchive::HoldObject(const CObject* pOb)
+{
+    const auto it = pOb ? m_loadIndex.find(pOb) : m_loadIndex.end();
+    if (it != m_loadIndex.end() && m_loadArray[it->second].kind == Entry::object)
+        m_loadArray[it->second].kind = Entry::held;
 }
 
 std::vector<CObject*> CArchive::GetUnheldObjects() const

@@ -118,9 +118,13 @@ public:
     // element class).
     CObject* ReadOwnedObject(const CRuntimeClass* pClass, const std::function<void(CObject*)>& read);
     // Deletes an object this archive made (its holder's call, after a read
-    // that took it failed); later references to it and to what it read are
-    // refused. Objects not made here are left alone.
+    // that took it failed), and what its read made that no holder took;
+    // later references to any of them are refused. Objects not made here
+    // are left alone.
     void DiscardObject(CObject* pOb);
+    // Tells the archive that pOb, read through a plain reference, has a
+    // holder now (one that keeps it outside the object read).
+    void HoldObject(const CObject* pOb);
     // Every object this archive made that no holder took over through
     // ReadOwnedObject, first made first (for a reader that frees a whole
     // record).

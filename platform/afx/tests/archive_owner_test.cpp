@@ -187,4 +187,19 @@ TEST(ArchiveOwner, ReferencesToAListThatFailedAreRefused)
     });
 }
 
+TEST(ArchiveOwner, AListFailingAfterANestedListFreesTheNestedElements)
+{
+    // An outer list: a whole inner list holding a point, then an element
+    // naming a class never written.
+    Bytes b;
+    b.w(2).cls("CObList", kListSchema).w(1).cls("CTPoint", 1).d(7).w(0x8077);
+    EXPECT_EQ(LoadCause(b.s,
+                        [](CArchive& ar) {
+                            CObList outer;
+                            outer.Serialize(ar);
+                        }),
+              CArchiveException::badIndex);
+    EXPECT_EQ(LiveCount::value(), 0);
+}
+
 } // namespace
