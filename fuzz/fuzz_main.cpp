@@ -11,7 +11,7 @@
 
 namespace {
 
-void (*g_read)(const uint8_t*, size_t) = nullptr;
+bool (*g_read)(const uint8_t*, size_t) = nullptr;
 
 } // namespace
 

@@ -13,20 +13,23 @@
 
 namespace {
 
-void Read(const uint8_t* data, size_t size)
+bool Read(const uint8_t* data, size_t size)
 {
     CMemFile file(const_cast<BYTE*>(data), static_cast<UINT>(size));
     CArchive ar(&file, CArchive::load, 4096);
+    bool whole = true;
     try {
         while (ar.GetBytesLeft() > 0)
             ar.ReadObject(nullptr);
     } catch (CException* e) {
         e->Delete();
+        whole = false;
     }
     const std::vector<CObject*> unheld = ar.GetUnheldObjects();
     for (auto it = unheld.rbegin(); it != unheld.rend(); ++it)
         delete *it;
     ar.Abort();
+    return whole;
 }
 
 std::vector<std::string> Seeds()

@@ -22,21 +22,26 @@ void Walk(const CStorage& storage, int depth)
     }
 }
 
-void Read(const uint8_t* data, size_t size)
+bool Read(const uint8_t* data, size_t size)
 {
     const std::string path = FuzzTempPath("compound");
     FuzzWriteFile(path, data, size);
     CStorageFile file;
+    bool whole = false;
     try {
         bool converted = false;
-        if (file.OpenDocument(CString(path.c_str()), converted) == StgError::None)
+        if (file.OpenDocument(CString(path.c_str()), converted) == StgError::None) {
+            whole = !converted;
             if (auto root = file.GetRoot())
                 Walk(*root, 0);
+        }
     } catch (CException* e) {
         e->Delete();
+        whole = false;
     }
     file.Close();
     std::remove(path.c_str());
+    return whole;
 }
 
 std::vector<std::string> Seeds()

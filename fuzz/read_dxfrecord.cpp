@@ -7,10 +7,10 @@
 
 namespace {
 
-void Read(const uint8_t* data, size_t size)
+bool Read(const uint8_t* data, size_t size)
 {
     CDxf first, second;
-    FuzzLoad(data, size, [&](CArchive& ar) {
+    const bool whole = FuzzLoad(data, size, [&](CArchive& ar) {
         first.Serialize(ar);
         second.Serialize(ar);
     });
@@ -20,11 +20,13 @@ void Read(const uint8_t* data, size_t size)
         d->FitToRect(CRect(0, 0, 1000, -700));
         std::unique_ptr<CDxf> copy(d->Copy(1));
     }
+    return whole;
 }
 
 std::vector<std::string> Seeds()
 {
     auto drawing = FuzzSampleDrawing();
+    auto other = FuzzSampleDrawing();
     CDxf empty;
     return {FuzzStore([&](CArchive& ar) {
                 drawing->Serialize(ar);
@@ -32,7 +34,7 @@ std::vector<std::string> Seeds()
             }),
             FuzzStore([&](CArchive& ar) {
                 drawing->Serialize(ar);
-                drawing->Serialize(ar);
+                other->Serialize(ar);
             })};
 }
 

@@ -9,9 +9,10 @@
 
 namespace {
 
-void Read(const uint8_t* data, size_t size)
+bool Read(const uint8_t* data, size_t size)
 {
-    const DxfMessageSink old = DxfSetMessageSink([](const CString&) {});
+    bool whole = true;
+    const DxfMessageSink old = DxfSetMessageSink([&](const CString&) { whole = false; });
     size_t at = 0;
     CDxfReader in([&](char* buf, size_t max) {
         const size_t n = std::min(max, size - at);
@@ -30,8 +31,10 @@ void Read(const uint8_t* data, size_t size)
         std::unique_ptr<CDxf> part(drawing.SelectByRect(CRect(0, 0, 500, -500), 1.0));
     } catch (CException* e) {
         e->Delete();
+        whole = false;
     }
     DxfSetMessageSink(old);
+    return whole;
 }
 
 std::vector<std::string> Seeds()

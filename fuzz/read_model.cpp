@@ -13,19 +13,20 @@ void StoreAgain(CWgvSystem& system)
     FuzzStore([&](CArchive& ar) { WgvSerializeStructureFile(ar, system); });
 }
 
-void ReadDocument(const uint8_t* data, size_t size)
+bool ReadDocument(const uint8_t* data, size_t size)
 {
     CWgvSystem* system = nullptr;
-    FuzzLoad(data, size, [&](CArchive& ar) {
+    const bool whole = FuzzLoad(data, size, [&](CArchive& ar) {
         WgvReadDocumentVersion(ar);
         WgvSerializeSystem(ar, system);
     });
     if (system)
         StoreAgain(*system);
     delete system;
+    return whole;
 }
 
-void ReadStructureFile(const uint8_t* data, size_t size)
+bool ReadStructureFile(const uint8_t* data, size_t size)
 {
     CWgvSystem system;
     bool read = false;
@@ -35,25 +36,22 @@ void ReadStructureFile(const uint8_t* data, size_t size)
     });
     if (read)
         StoreAgain(system);
+    return read;
 }
 
 std::vector<std::string> DocumentSeeds()
 {
+    // The program writes version 3 only; the fuzzer finds the older heads.
     archtest::SmallSystem m;
+    CWgvSystem empty;
     std::vector<std::string> out;
-    const std::string record = archtest::StoreSystem(m.sys);
-    for (int version : {2, 3}) {
-        std::string head(4, '\0');
-        head[0] = static_cast<char>(version);
-        out.push_back(head + record);
+    for (CWgvSystem* s : {&m.sys, &empty}) {
+        CWgvSystem* system = s;
+        out.push_back(FuzzStore([&](CArchive& ar) {
+            WgvWriteDocumentVersion(ar);
+            WgvSerializeSystem(ar, system);
+        }));
     }
-    // Version 1 keeps the system as an object with its class.
-    out.push_back(FuzzStore([&](CArchive& ar) {
-        ar << 1;
-        WgvSetDocumentVersion(1);
-        ar << static_cast<const CObject*>(&m.sys);
-        WgvSetDocumentVersion(WGV_DOCUMENT_VERSION);
-    }));
     return out;
 }
 

@@ -19,11 +19,11 @@ void Use(COutputObject* obj, CDC& dc)
     obj->Draw(&dc, 2.0, 0);
 }
 
-void ReadQvd(const uint8_t* data, size_t size)
+bool ReadQvd(const uint8_t* data, size_t size)
 {
     AfxSetHeadless(true);
     CPageDoc doc;
-    FuzzLoad(data, size, [&](CArchive& ar) {
+    const bool whole = FuzzLoad(data, size, [&](CArchive& ar) {
         ar.m_pDocument = &doc;
         doc.Serialize(ar);
     });
@@ -36,26 +36,28 @@ void ReadQvd(const uint8_t* data, size_t size)
             Use(static_cast<COutputObject*>(page->GetObjects().GetNext(op)), dc);
         dc.ClearCalls();
     }
+    return whole;
 }
 
-void ReadClipboard(const uint8_t* data, size_t size)
+bool ReadClipboard(const uint8_t* data, size_t size)
 {
     AfxSetHeadless(true);
     CObjectWrapper wrapper;
-    FuzzLoad(data, size, [&](CArchive& ar) { wrapper.Serialize(ar); });
+    const bool whole = FuzzLoad(data, size, [&](CArchive& ar) { wrapper.Serialize(ar); });
     CRecordDC dc;
     for (int i = 0; i < wrapper.NumObjects(); ++i) {
         std::unique_ptr<COutputObject> obj(wrapper.GetObject(i));
         Use(obj.get(), dc);
         dc.ClearCalls();
     }
+    return whole;
 }
 
-void ReadCurve(const uint8_t* data, size_t size)
+bool ReadCurve(const uint8_t* data, size_t size)
 {
     AfxSetHeadless(true);
     std::unique_ptr<CObject> obj;
-    FuzzLoad(data, size, [&](CArchive& ar) { obj.reset(ar.ReadOwnedObject(RUNTIME_CLASS(CResultTable))); });
+    const bool whole = FuzzLoad(data, size, [&](CArchive& ar) { obj.reset(ar.ReadOwnedObject(RUNTIME_CLASS(CResultTable))); });
     if (auto* table = dynamic_cast<CResultTable*>(obj.get())) {
         CRecordDC dc;
         Use(table, dc);
@@ -65,6 +67,7 @@ void ReadCurve(const uint8_t* data, size_t size)
             c->ValueAt(0.5 * (c->FirstX() + c->LastX()));
         }
     }
+    return whole && obj;
 }
 
 std::vector<std::string> QvdSeeds()

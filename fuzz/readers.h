@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+// A reader answers whether it took the bytes whole (false: refused, or
+// read only as far as they were sound).
 struct FuzzReader {
     const char* name;
-    void (*read)(const uint8_t* data, size_t size);
+    bool (*read)(const uint8_t* data, size_t size);
 };
 
 // The readers linked into this program (each library adds its own).

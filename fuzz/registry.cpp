@@ -7,7 +7,7 @@ std::vector<FuzzReaderEntry>& FuzzRegistry()
     return all;
 }
 
-FuzzRegistration::FuzzRegistration(const char* name, void (*read)(const uint8_t*, size_t),
+FuzzRegistration::FuzzRegistration(const char* name, bool (*read)(const uint8_t*, size_t),
                                    std::vector<std::string> (*seeds)())
 {
     FuzzRegistry().push_back({{name, read}, seeds});

@@ -15,21 +15,23 @@ struct FuzzReaderEntry {
 std::vector<FuzzReaderEntry>& FuzzRegistry();
 
 struct FuzzRegistration {
-    FuzzRegistration(const char* name, void (*read)(const uint8_t*, size_t), std::vector<std::string> (*seeds)());
+    FuzzRegistration(const char* name, bool (*read)(const uint8_t*, size_t), std::vector<std::string> (*seeds)());
 };
 
 // Runs read over a loading archive on the bytes; an exception of the
-// framework is a refusal and ends the read quietly.
-inline void FuzzLoad(const uint8_t* data, size_t size, const std::function<void(CArchive&)>& read)
+// framework is a refusal and ends the read quietly (false).
+inline bool FuzzLoad(const uint8_t* data, size_t size, const std::function<void(CArchive&)>& read)
 {
     CMemFile file(const_cast<BYTE*>(data), static_cast<UINT>(size));
     CArchive ar(&file, CArchive::load, 4096);
     try {
         read(ar);
         ar.Close();
+        return true;
     } catch (CException* e) {
         e->Delete();
         ar.Abort();
+        return false;
     }
 }
 
