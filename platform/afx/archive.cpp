@@ -590,6 +590,8 @@ CObject* CArchive::ReadObjectImpl(const CRuntimeClass* pClassRefRequested, bool*
         m_loadArray.push_back({pOb, Entry::reading});
         m_loadIndex[pOb] = index;
     } catch (...) {
+        if (m_loadArray.size() > index)
+            m_loadArray[index].kind = Entry::dead;
         delete pOb;
         AfxThrowMemoryException();
     }
