@@ -64,8 +64,9 @@ TEST_P(FuzzRegression, IsReadWithoutFault)
     for (const FuzzReader& r : FuzzReaders())
         if (in.reader == r.name) {
             const bool whole = r.read(reinterpret_cast<const uint8_t*>(in.bytes.data()), in.bytes.size());
-            if (in.seed)
+            if (in.seed) {
                 EXPECT_TRUE(whole) << "a seed the program wrote was refused";
+            }
         }
 }
 
