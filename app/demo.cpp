@@ -1,6 +1,7 @@
 // Demonstration until the editor exists: a clamped portal frame calculated by
 // the registered solver component, reached by its ProgID through the model's
 // solver driver, as the program's calculation does it.
+#include "app/startup.h"
 #include "com/client.h"
 #include "model/wgvcalc.h"
 
@@ -30,6 +31,8 @@ void clamp(IStructuralSystem& s, short k)
 
 int main()
 {
+    // A console program: no window to show a box in.
+    TrameloInstallMessageSinks(TrameloStart::hidden);
     CoInitialize(nullptr);
     CSolverDriver s;
     if (!s.Create("Quadrion.StructuralSystem")) {

@@ -1,5 +1,6 @@
 #include "app/tramoapp.h"
 
+#include "app/startup.h"
 #include "app/systemclass.h"
 #include "app/tramodoc.h"
 #include "com/bus.h"
@@ -60,6 +61,7 @@ BOOL CTramoApp::InitInstance()
         if (a.CompareNoCase("--automation") == 0)
             cmdInfo.m_bRunAutomated = TRUE;
     m_bAutomation = cmdInfo.m_bRunAutomated || cmdInfo.m_bRunEmbedded;
+    TrameloInstallMessageSinks(m_bAutomation ? TrameloStart::hidden : TrameloStart::window);
     if (!m_bAutomation) {
         std::fprintf(stderr, "Tramelo läuft in dieser Fassung nur als verborgener Automatisierungsserver "
                              "(Aufruf mit /Automation); das Programm wird beendet.\n");

@@ -3,7 +3,6 @@
 #include "dxf/dxfmessage.h"
 
 #include <cmath>
-#include <unordered_set>
 
 IMPLEMENT_SERIAL(CDxf, CObject, 1)
 
@@ -58,113 +57,37 @@ void CDxf::Serialize(CArchive& ar)
         ar << static_cast<LONG>(m_nSpare);
         return;
     }
-    ar >> m_strFileName;
-    DeleteLayers();
-    delete m_pLayers;
-    m_pLayers = nullptr;
+    // Read whole before anything held is replaced; the layers and their
+    // lists are new objects the drawing alone holds.
+    CString fileName;
+    ar >> fileName;
+    CObList* layers = AfxReadOwnedListObject(ar, RUNTIME_CLASS(CDxfLayer));
+    double values[7];
+    LONG spare = 0;
     try {
-        m_pLayers = static_cast<CObList*>(ar.ReadObject(RUNTIME_CLASS(CObList)));
+        for (double& v : values)
+            ar >> v;
+        ar >> spare;
     } catch (...) {
-        m_pLayers = new CObList;
+        if (layers) {
+            while (!layers->IsEmpty())
+                delete layers->RemoveHead();
+            delete layers;
+        }
         throw;
     }
-    CheckLoadedLayers();
-    LONG spare = 0;
-    ar >> m_dOrgFaktor >> m_dCurFaktor >> m_dMinX >> m_dMaxX >> m_dMinY >> m_dMaxY >> m_dScale >> spare;
+    DeleteLayers();
+    delete m_pLayers;
+    m_pLayers = layers ? layers : new CObList;
+    m_strFileName = fileName;
+    m_dOrgFaktor = values[0];
+    m_dCurFaktor = values[1];
+    m_dMinX = values[2];
+    m_dMaxX = values[3];
+    m_dMinY = values[4];
+    m_dMaxY = values[5];
+    m_dScale = values[6];
     m_nSpare = spare;
-}
-
-namespace {
-
-// The lists and objects of a loaded drawing. A damaged archive may name one
-// object twice (back references) or put an object of another class into a
-// list; each owned object must appear exactly once, or it would be deleted
-// twice.
-struct LoadedTree {
-    std::unordered_set<const void*> seen;
-    std::vector<CObList*> lists;
-    std::vector<CObject*> objects;
-    bool ok = true;
-
-    bool TakeList(CObList* list)
-    {
-        if (!seen.insert(list).second) {
-            ok = false;
-            return false;
-        }
-        lists.push_back(list);
-        return true;
-    }
-    bool TakeObject(CObject* obj, const CRuntimeClass* cls)
-    {
-        if (!obj || !obj->IsKindOf(cls) || !seen.insert(obj).second) {
-            ok = false;
-            return false;
-        }
-        objects.push_back(obj);
-        return true;
-    }
-};
-
-} // namespace
-
-void CDxf::CheckLoadedLayers()
-{
-    m_pAktLayer = nullptr;
-    if (!m_pLayers) {
-        m_pLayers = new CObList;
-        return;
-    }
-    LoadedTree tree;
-    tree.TakeList(m_pLayers);
-    for (POSITION lp = m_pLayers->GetHeadPosition(); lp;) {
-        CObject* obj = m_pLayers->GetNext(lp);
-        if (!tree.TakeObject(obj, RUNTIME_CLASS(CDxfLayer)))
-            continue;
-        CObList* entities = static_cast<CDxfLayer*>(obj)->m_pEntities;
-        if (!entities || !tree.TakeList(entities))
-            continue;
-        for (POSITION ep = entities->GetHeadPosition(); ep;) {
-            CObject* e = entities->GetNext(ep);
-            if (!tree.TakeObject(e, RUNTIME_CLASS(CDxfEntity)) || !e->IsKindOf(RUNTIME_CLASS(CDxfPolyline)))
-                continue;
-            CObList* vertices = static_cast<CDxfPolyline*>(e)->m_pVertices;
-            if (!vertices || !tree.TakeList(vertices))
-                continue;
-            for (POSITION vp = vertices->GetHeadPosition(); vp;)
-                tree.TakeObject(vertices->GetNext(vp), RUNTIME_CLASS(CDxfVertex));
-        }
-    }
-    if (tree.ok) {
-        for (CObject* obj : tree.objects) {
-            if (obj->IsKindOf(RUNTIME_CLASS(CDxfLayer))) {
-                auto* layer = static_cast<CDxfLayer*>(obj);
-                if (!layer->m_pEntities)
-                    layer->m_pEntities = new CObList;
-            } else if (obj->IsKindOf(RUNTIME_CLASS(CDxfPolyline))) {
-                auto* line = static_cast<CDxfPolyline*>(obj);
-                if (!line->m_pVertices)
-                    line->m_pVertices = new CObList;
-            }
-        }
-        return;
-    }
-    // Take the tree apart so that every object is deleted once; objects of a
-    // wrong class are left alone, as their contents are unknown.
-    for (CObList* list : tree.lists)
-        list->RemoveAll();
-    for (CObject* obj : tree.objects) {
-        if (obj->IsKindOf(RUNTIME_CLASS(CDxfLayer)))
-            static_cast<CDxfLayer*>(obj)->m_pEntities = nullptr;
-        else if (obj->IsKindOf(RUNTIME_CLASS(CDxfPolyline)))
-            static_cast<CDxfPolyline*>(obj)->m_pVertices = nullptr;
-    }
-    for (CObject* obj : tree.objects)
-        delete obj;
-    for (CObList* list : tree.lists)
-        delete list;
-    m_pLayers = new CObList;
-    AfxThrowArchiveException(CArchiveException::badIndex);
 }
 
 // ------------------------------------------------------------------- reading

@@ -104,7 +104,6 @@ private:
     void Widen(const CDxfEntity* entity);
     double Ratio() const;
     void DeleteLayers();
-    void CheckLoadedLayers();
 
     CObList* m_pLayers = nullptr;
     CDxfLayer* m_pAktLayer = nullptr;

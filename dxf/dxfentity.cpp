@@ -553,14 +553,13 @@ void CDxfPolyline::Serialize(CArchive& ar)
         LONG flags = 0;
         ar >> m_dMinX >> m_dMaxX >> m_dMinY >> m_dMaxY >> flags;
         m_nFlags = flags;
+        CObList* vertices = AfxReadOwnedListObject(ar, RUNTIME_CLASS(CDxfVertex));
         if (m_pVertices) {
             for (POSITION pos = m_pVertices->GetHeadPosition(); pos;)
                 delete m_pVertices->GetNext(pos);
             delete m_pVertices;
-            m_pVertices = nullptr;
         }
-        // The drawing checks the loaded lists as a whole (see CDxf::Serialize).
-        m_pVertices = static_cast<CObList*>(ar.ReadObject(RUNTIME_CLASS(CObList)));
+        m_pVertices = vertices ? vertices : new CObList;
     }
 }
 

@@ -55,11 +55,10 @@ void CDxfLayer::Serialize(CArchive& ar)
         ar >> m_strName >> number >> active;
         m_nNumber = number;
         m_bActive = active;
+        CObList* entities = AfxReadOwnedListObject(ar, RUNTIME_CLASS(CDxfEntity));
         DeleteEntities();
         delete m_pEntities;
-        m_pEntities = nullptr;
-        // The drawing checks the loaded lists as a whole (see CDxf::Serialize).
-        m_pEntities = static_cast<CObList*>(ar.ReadObject(RUNTIME_CLASS(CObList)));
+        m_pEntities = entities ? entities : new CObList;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "pages/footer.h"
+#include "pages/outputobject.h"
 
 #include "afx/archive.h"
 #include "qvbas/outputmodel.h"
@@ -42,5 +43,6 @@ void CFooter::Serialize(CArchive& ar)
            << static_cast<int>(m_rect.right) << static_cast<int>(m_rect.bottom);
     } else {
         ar >> m_strText >> m_rect.top >> m_rect.left >> m_rect.right >> m_rect.bottom;
+        PagesCheckCoord(ar, {m_rect.left, m_rect.top, m_rect.right, m_rect.bottom});
     }
 }

@@ -29,9 +29,6 @@ public:
     const CString& GetText() const { return m_strText; }
     const CRect& GetRect() const { return m_rect; }
 
-    // Set by the page that took it from an archive (see CHeader).
-    bool m_bArchiveOwned = false;
-
 protected:
     CRect m_rect;
     CString m_strText;

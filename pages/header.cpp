@@ -1,4 +1,5 @@
 #include "pages/header.h"
+#include "pages/outputobject.h"
 
 #include "afx/archive.h"
 #include "afx/cstring.h"
@@ -31,5 +32,6 @@ void CHeader::Serialize(CArchive& ar)
            << static_cast<int>(m_rect.right) << static_cast<int>(m_rect.bottom);
     } else {
         ar >> m_nNumber >> m_rect.top >> m_rect.left >> m_rect.right >> m_rect.bottom;
+        PagesCheckCoord(ar, {m_rect.left, m_rect.top, m_rect.right, m_rect.bottom});
     }
 }

@@ -28,10 +28,6 @@ public:
     int GetPageNr() const { return m_nNumber; }
     const CRect& GetRect() const { return m_rect; }
 
-    // Set by the page that took it from an archive: a second page handed the
-    // same header would own it twice.
-    bool m_bArchiveOwned = false;
-
 protected:
     CRect m_rect;
     LONG m_nNumber;

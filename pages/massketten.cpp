@@ -238,16 +238,13 @@ BOOL CMassKette::IsPicked(double x, double y)
 
 void CMassKette::Serialize(CArchive& ar)
 {
-    m_Punkte.Serialize(ar);
     if (ar.IsStoring()) {
+        m_Punkte.Serialize(ar);
         ar << static_cast<int>(m_nTyp) << m_dDistanz << m_dRefX << m_dRefY;
     } else {
-        // Only points may stand in the list; anything else is a damaged file.
-        for (POSITION pos = m_Punkte.GetHeadPosition(); pos;) {
-            CObject* o = m_Punkte.GetNext(pos);
-            if (!o || !o->IsKindOf(RUNTIME_CLASS(CMassPunkt)))
-                AfxThrowArchiveException(CArchiveException::badClass);
-        }
+        // The chain holds its points: new points only, anything else is a
+        // damaged file.
+        AfxReadOwnedList(ar, m_Punkte, RUNTIME_CLASS(CMassPunkt));
         int typ = 0;
         ar >> typ >> m_dDistanz >> m_dRefX >> m_dRefY;
         m_nTyp = typ;

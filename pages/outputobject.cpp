@@ -142,17 +142,29 @@ void AfxReadObjectList(CArchive& ar, CObList& list, const CRuntimeClass* cls,
 {
     DWORD_PTR n = ar.ReadCount();
     ar.CheckAvailable(static_cast<ULONGLONG>(n) * 2); // each reference takes at least a WORD
-    std::unordered_set<const CObject*> seen;
-    for (POSITION pos = list.GetHeadPosition(); pos;)
-        seen.insert(list.GetNext(pos));
-    while (n--) {
-        CObject* obj = ar.ReadObject(cls);
-        if (!obj)
-            continue; // a null reference owns nothing
-        if (!seen.insert(obj).second || (accept && !accept(obj)))
-            AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-        list.AddTail(obj);
+    CObList read;
+    try {
+        while (n--) {
+            CObject* obj = ar.ReadOwnedObject(cls);
+            if (!obj)
+                continue; // a null reference holds nothing
+            read.AddTail(obj);
+            if (accept && !accept(obj))
+                AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+        }
+    } catch (...) {
+        while (!read.IsEmpty())
+            ar.DiscardObject(read.RemoveTail());
+        throw;
     }
+    list.AddTail(&read);
+}
+
+void PagesCheckCoord(const CArchive& ar, std::initializer_list<long> values)
+{
+    for (long v : values)
+        if (v < -PAGES_MAX_COORD || v > PAGES_MAX_COORD)
+            AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
 }
 
 // ------------------------------------------------------------------ wrapper

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include <functional>
+#include <initializer_list>
 
 class CArchive;
 class CDC;
@@ -74,9 +75,6 @@ public:
 
     // The document item's back pointer; kept for the framework, not used here.
     CDocument* m_pDocument = nullptr;
-    // Set by the page that took the object from an archive: a second page
-    // handed the same object would own it twice.
-    bool m_bArchiveOwned = false;
 
 protected:
     void OnProperties();
@@ -92,13 +90,22 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// Reads an object list (count, then each object) into list, appending:
-// every element must be of cls or derive from it, the count must fit the
-// bytes left, and no element may appear twice (it would be owned twice).
-// accept, when given, may refuse an element before it joins the list. On
-// failure the list keeps what was read so far; the caller deletes it.
+// Reads an object list (count, then each object) whose holder holds the
+// elements, appending: every element must be a new object of cls or derive
+// from it (a reference back to one read before has a holder already), the
+// count must fit the bytes left; nulls are dropped. accept, when given, may
+// refuse an element before it joins the list. On failure the objects read
+// are freed and the list is as it was.
 void AfxReadObjectList(CArchive& ar, CObList& list, const CRuntimeClass* cls,
                        const std::function<bool(CObject*)>& accept = {});
+
+// Page coordinates (0.1 mm) and sizes beyond this are damaged data; below
+// it, sums and differences of stored coordinates and their scaled values
+// stay far inside int.
+constexpr long PAGES_MAX_COORD = 10000000;
+// Refuses (CArchiveException::generic) a stored value outside
+// +-PAGES_MAX_COORD.
+void PagesCheckCoord(const CArchive& ar, std::initializer_list<long> values);
 
 // The objects a clipboard transfer carries; it owns none of them.
 class CObjectWrapper : public CObject {

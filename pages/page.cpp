@@ -134,36 +134,41 @@ void CPage::Serialize(CArchive& ar)
         return;
     }
 
-    // Pages drawn and filled later assume a layout.
-    auto* layout = static_cast<CPageLayout*>(ar.ReadObject(RUNTIME_CLASS(CPageLayout)));
+    // Pages drawn and filled later assume a layout. The document keeps the
+    // layouts; without one, the caller does (a layout shared with pages read
+    // before is theirs already).
+    bool madeLayout = false;
+    auto* layout = static_cast<CPageLayout*>(ar.ReadObject(RUNTIME_CLASS(CPageLayout), &madeLayout));
     if (!layout)
         AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
-    if (auto* keeper = dynamic_cast<CPageLayoutKeeper*>(ar.m_pDocument))
+    auto* keeper = dynamic_cast<CPageLayoutKeeper*>(ar.m_pDocument);
+    if (keeper) {
         keeper->KeepLayout(layout);
+        ar.HoldObject(layout);
+    }
     m_pLayout = layout;
-
-    auto* header = static_cast<CHeader*>(ar.ReadObject(RUNTIME_CLASS(CHeader)));
-    if (header) {
-        if (header->m_bArchiveOwned)
-            AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-        header->m_bArchiveOwned = true;
-        m_pHeader = header;
+    try {
+        // Header, footer and objects are new objects this page alone holds.
+        auto* header = static_cast<CHeader*>(ar.ReadOwnedObject(RUNTIME_CLASS(CHeader)));
+        if (header) {
+            delete m_pHeader;
+            m_pHeader = header;
+        }
+        auto* footer = static_cast<CFooter*>(ar.ReadOwnedObject(RUNTIME_CLASS(CFooter)));
+        if (footer) {
+            delete m_pFooter;
+            m_pFooter = footer;
+        }
+        ar >> m_nPageNr;
+        AfxReadObjectList(ar, m_objects, RUNTIME_CLASS(COutputObject));
+    } catch (...) {
+        // A layout made for this page alone has no holder when the page fails.
+        if (madeLayout && !keeper) {
+            m_pLayout = nullptr;
+            ar.DiscardObject(layout);
+        }
+        throw;
     }
-    auto* footer = static_cast<CFooter*>(ar.ReadObject(RUNTIME_CLASS(CFooter)));
-    if (footer) {
-        if (footer->m_bArchiveOwned)
-            AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-        footer->m_bArchiveOwned = true;
-        m_pFooter = footer;
-    }
-    ar >> m_nPageNr;
-    AfxReadObjectList(ar, m_objects, RUNTIME_CLASS(COutputObject), [](CObject* o) {
-        auto* obj = static_cast<COutputObject*>(o);
-        if (obj->m_bArchiveOwned)
-            return false;
-        obj->m_bArchiveOwned = true;
-        return true;
-    });
 }
 
 CSize CPage::GetPageSize() const

@@ -1,4 +1,5 @@
 #include "pages/pagelayout.h"
+#include "pages/outputobject.h"
 
 #include "afx/archive.h"
 #include "gdi/dc.h"
@@ -65,5 +66,6 @@ void CPageLayout::Serialize(CArchive& ar)
            << static_cast<int>(m_nTop) << static_cast<int>(m_nRight) << static_cast<int>(m_nBottom);
     } else {
         ar >> m_nWidth >> m_nHeight >> m_nLeft >> m_nTop >> m_nRight >> m_nBottom;
+        PagesCheckCoord(ar, {m_nWidth, m_nHeight, m_nLeft, m_nTop, m_nRight, m_nBottom});
     }
 }

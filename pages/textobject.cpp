@@ -109,5 +109,6 @@ void CTextObject::Serialize(CArchive& ar)
         ar >> m_nLineHeight;
         m_lines.Serialize(ar);
         ar >> m_nWidth >> m_bMeasure;
+        PagesCheckCoord(ar, {m_nLineHeight, m_nWidth});
     }
 }

@@ -418,7 +418,8 @@ void CArchive::MapObject(const CObject* pOb)
             m_storeMap.emplace(pOb, NextMapIndex());
     } else {
         NextMapIndex();
-        m_loadArray.push_back({pOb, Entry::object});
+        m_loadIndex[pOb] = m_loadArray.size();
+        m_loadArray.push_back({pOb, Entry::held});
     }
 }
 
@@ -536,8 +537,26 @@ void CArchive::SerializeClass(const CRuntimeClass* pClassRef)
         ReadClass(pClassRef);
 }
 
-CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
+CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested, bool* pbCreated)
 {
+    return ReadObjectImpl(pClassRefRequested, pbCreated, false, nullptr);
+}
+
+CObject* CArchive::ReadOwnedObject(const CRuntimeClass* pClassRefRequested)
+{
+    return ReadObjectImpl(pClassRefRequested, nullptr, true, nullptr);
+}
+
+CObject* CArchive::ReadOwnedObject(const CRuntimeClass* pClass, const std::function<void(CObject*)>& read)
+{
+    return ReadObjectImpl(pClass, nullptr, true, &read);
+}
+
+CObject* CArchive::ReadObjectImpl(const CRuntimeClass* pClassRefRequested, bool* pbCreated, bool bOwned,
+                                  const std::function<void(CObject*)>* pRead)
+{
+    if (pbCreated)
+        *pbCreated = false;
     UINT nSchema = 0;
     DWORD obTag = 0;
     CRuntimeClass* pClassRef = ReadClass(pClassRefRequested, &nSchema, &obTag);
@@ -547,42 +566,102 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
         const LoadEntry& e = m_loadArray[obTag];
         if (e.kind == Entry::null)
             return nullptr;
-        if (e.kind != Entry::object)
+        if (e.kind != Entry::reading && e.kind != Entry::object && e.kind != Entry::held)
             Throw(CArchiveException::badIndex); // a class, or an object that failed
+        if (bOwned)
+            Throw(CArchiveException::badIndex); // it has a holder already
         CObject* pOb = static_cast<CObject*>(const_cast<void*>(e.p));
         if (pClassRefRequested && !pOb->IsKindOf(pClassRefRequested))
             Throw(CArchiveException::badClass);
         return pOb;
     }
+    if (pRead && pClassRef != pClassRefRequested)
+        Throw(CArchiveException::badClass);
+    // Far above any stored file; deeper records would exhaust the stack.
+    if (m_nDepth >= kMaxDepth)
+        Throw(CArchiveException::generic);
 
+    NextMapIndex();
     CObject* pOb = pClassRef->CreateObject();
     if (!pOb)
         AfxThrowMemoryException();
-    size_t index;
+    const size_t index = m_loadArray.size();
     try {
-        NextMapIndex();
+        m_loadArray.push_back({pOb, Entry::reading});
+        m_loadIndex[pOb] = index;
     } catch (...) {
+        if (m_loadArray.size() > index)
+            m_loadArray[index].kind = Entry::dead;
         delete pOb;
-        throw;
+        AfxThrowMemoryException();
     }
-    index = m_loadArray.size();
-    m_loadArray.push_back({pOb, Entry::object});
     const UINT nSchemaSave = m_nObjectSchema;
-    m_nObjectSchema = nSchema;
+    m_nObjectSchema = pRead ? static_cast<UINT>(-1) : nSchema;
+    ++m_nDepth;
     try {
-        pOb->Serialize(*this);
+        if (pRead)
+            (*pRead)(pOb);
+        else
+            pOb->Serialize(*this);
     } catch (...) {
+        --m_nDepth;
         m_nObjectSchema = nSchemaSave;
         // The object and whatever was read into it are gone: no later
         // reference may reach them.
         for (size_t i = index; i < m_loadArray.size(); ++i)
-            if (m_loadArray[i].kind == Entry::object)
+            if (m_loadArray[i].kind != Entry::cls && m_loadArray[i].kind != Entry::null)
                 m_loadArray[i].kind = Entry::dead;
         delete pOb;
         throw;
     }
+    --m_nDepth;
     m_nObjectSchema = nSchemaSave;
+    m_loadArray[index].kind = bOwned ? Entry::held : Entry::object;
+    m_loadArray[index].end = m_loadArray.size();
+    if (pbCreated)
+        *pbCreated = true;
     return pOb;
+}
+
+void CArchive::DiscardObject(CObject* pOb)
+{
+    if (!pOb)
+        return;
+    const auto it = m_loadIndex.find(pOb);
+    if (it == m_loadIndex.end() ||
+        (m_loadArray[it->second].kind != Entry::object && m_loadArray[it->second].kind != Entry::held) ||
+        m_loadArray[it->second].end == 0)
+        return; // not made here, or gone already
+    const size_t index = it->second;
+    const size_t end = m_loadArray[index].end;
+    // What its read made and no holder took (elements of a plain list) has
+    // no one else to free it.
+    std::vector<CObject*> unheld;
+    for (size_t i = index + 1; i < end; ++i)
+        if (m_loadArray[i].kind == Entry::object)
+            unheld.push_back(static_cast<CObject*>(const_cast<void*>(m_loadArray[i].p)));
+    for (size_t i = index; i < end; ++i)
+        if (m_loadArray[i].kind != Entry::cls && m_loadArray[i].kind != Entry::null)
+            m_loadArray[i].kind = Entry::dead;
+    delete pOb;
+    for (auto u = unheld.rbegin(); u != unheld.rend(); ++u)
+        delete *u;
+}
+
+void CArchive::HoldObject(const CObject* pOb)
+{
+    const auto it = pOb ? m_loadIndex.find(pOb) : m_loadIndex.end();
+    if (it != m_loadIndex.end() && m_loadArray[it->second].kind == Entry::object)
+        m_loadArray[it->second].kind = Entry::held;
+}
+
+std::vector<CObject*> CArchive::GetUnheldObjects() const
+{
+    std::vector<CObject*> out;
+    for (const LoadEntry& e : m_loadArray)
+        if (e.kind == Entry::object)
+            out.push_back(static_cast<CObject*>(const_cast<void*>(e.p)));
+    return out;
 }
 
 CArchive& operator<<(CArchive& ar, const CObject* pOb)

@@ -14,6 +14,7 @@
 #include "afx/object.h"
 #include "afx/types.h"
 
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -100,9 +101,34 @@ public:
 
     // Object references. ReadObject creates the object by its class name;
     // with pClassRefRequested the class must derive from it (else badClass).
-    // A failed read deletes the object it was creating.
+    // A failed read deletes the object it was creating; objects nest at most
+    // kMaxDepth deep (else generic). *pbCreated tells whether the object
+    // was made by this call (the caller then holds it) or is a reference
+    // back to one read before (held elsewhere).
+    static constexpr int kMaxDepth = 256;
     void WriteObject(const CObject* pOb);
-    CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
+    CObject* ReadObject(const CRuntimeClass* pClassRefRequested, bool* pbCreated = nullptr);
+
+    // Reads an object the caller is to hold: null or a new object record.
+    // A reference back to an object read before is refused (badIndex), as
+    // that object has a holder already; so every object gets one holder.
+    CObject* ReadOwnedObject(const CRuntimeClass* pClassRefRequested);
+    // The same for an object of exactly the class pClass, whose fields
+    // read(object) reads in place of its Serialize (a list of a known
+    // element class).
+    CObject* ReadOwnedObject(const CRuntimeClass* pClass, const std::function<void(CObject*)>& read);
+    // Deletes an object this archive made (its holder's call, after a read
+    // that took it failed), and what its read made that no holder took;
+    // later references to any of them are refused. Objects not made here
+    // are left alone.
+    void DiscardObject(CObject* pOb);
+    // Tells the archive that pOb, read through a plain reference, has a
+    // holder now (one that keeps it outside the object read).
+    void HoldObject(const CObject* pOb);
+    // Every object this archive made that no holder took over through
+    // ReadOwnedObject, first made first (for a reader that frees a whole
+    // record).
+    std::vector<CObject*> GetUnheldObjects() const;
 
     void WriteClass(const CRuntimeClass* pClassRef);
     // Reads a class reference. With pObTag an object reference is accepted
@@ -149,10 +175,16 @@ private:
     DWORD NextMapIndex();
     std::string ReadLineBytes(UINT maxBytes, bool& any, bool& ended);
 
-    enum class Entry : BYTE { null, cls, object, dead };
+    CObject* ReadObjectImpl(const CRuntimeClass* pClassRefRequested, bool* pbCreated, bool bOwned,
+                            const std::function<void(CObject*)>* pRead);
+
+    // An object is being read until its fields are; held once a holder
+    // took it through ReadOwnedObject (or the caller mapped it).
+    enum class Entry : BYTE { null, cls, reading, object, held, dead };
     struct LoadEntry {
         const void* p;
         Entry kind;
+        size_t end = 0; // an object's: one past the last entry its fields made
     };
 
     CFile* m_pFile;
@@ -171,6 +203,8 @@ private:
 
     std::unordered_map<const void*, DWORD> m_storeMap;
     std::vector<LoadEntry> m_loadArray;
+    std::unordered_map<const void*, size_t> m_loadIndex; // object -> m_loadArray index
+    int m_nDepth = 0;
     std::unordered_map<const CRuntimeClass*, UINT> m_schemaMap;
 };
 

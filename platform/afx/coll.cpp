@@ -27,11 +27,49 @@ void CObList::Serialize(CArchive& ar)
     }
     DWORD_PTR nNewCount = ar.ReadCount();
     ar.CheckAvailable(static_cast<ULONGLONG>(nNewCount) * 2); // a reference takes at least a WORD
-    while (nNewCount--) {
-        CObject* newData;
-        ar >> newData;
-        AddTail(newData);
+    // All or nothing: on failure the objects made for the list are freed and
+    // the list is as it was.
+    CObList read;
+    std::vector<CObject*> made;
+    try {
+        while (nNewCount--) {
+            bool created = false;
+            CObject* newData = ar.ReadObject(nullptr, &created);
+            if (created)
+                made.push_back(newData);
+            read.AddTail(newData);
+        }
+    } catch (...) {
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+            ar.DiscardObject(*it);
+        throw;
     }
+    AddTail(&read);
+}
+
+void AfxReadOwnedList(CArchive& ar, CObList& list, const CRuntimeClass* pClass)
+{
+    DWORD_PTR n = ar.ReadCount();
+    ar.CheckAvailable(static_cast<ULONGLONG>(n) * 2); // a reference takes at least a WORD
+    CObList read;
+    try {
+        while (n--) {
+            CObject* obj = ar.ReadOwnedObject(pClass);
+            if (obj)
+                read.AddTail(obj); // a null reference holds nothing
+        }
+    } catch (...) {
+        while (!read.IsEmpty())
+            ar.DiscardObject(read.RemoveTail());
+        throw;
+    }
+    list.AddTail(&read);
+}
+
+CObList* AfxReadOwnedListObject(CArchive& ar, const CRuntimeClass* pClass)
+{
+    return static_cast<CObList*>(ar.ReadOwnedObject(
+        RUNTIME_CLASS(CObList), [&](CObject* list) { AfxReadOwnedList(ar, *static_cast<CObList*>(list), pClass); }));
 }
 
 void CStringList::Serialize(CArchive& ar)

@@ -62,15 +62,35 @@ void SerializeElements(CArchive& ar, TYPE* pElements, INT_PTR nCount)
     if (nCount <= 0)
         return;
     if constexpr (afx_detail::isObjectPointer<TYPE>) {
-        for (INT_PTR i = 0; i < nCount; ++i) {
-            if (ar.IsStoring()) {
+        if (ar.IsStoring()) {
+            for (INT_PTR i = 0; i < nCount; ++i)
                 ar << static_cast<const CObject*>(pElements[i]);
-            } else {
-                CObject* p = ar.ReadObject(nullptr);
+            return;
+        }
+        // On failure the objects made here are freed and their slots null.
+        std::vector<INT_PTR> made;
+        try {
+            for (INT_PTR i = 0; i < nCount; ++i) {
+                pElements[i] = nullptr;
+                bool created = false;
+                CObject* p = ar.ReadObject(nullptr, &created);
+                if (created)
+                    made.push_back(i);
                 pElements[i] = dynamic_cast<TYPE>(p);
-                if (p && !pElements[i])
+                if (p && !pElements[i]) {
+                    if (created) {
+                        made.pop_back();
+                        ar.DiscardObject(p);
+                    }
                     AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
+                }
             }
+        } catch (...) {
+            for (auto it = made.rbegin(); it != made.rend(); ++it) {
+                ar.DiscardObject(const_cast<CObject*>(static_cast<const CObject*>(pElements[*it])));
+                pElements[*it] = nullptr;
+            }
+            throw;
         }
     } else if constexpr (std::is_pointer_v<TYPE>) {
         AfxThrowNotSupportedException(); // addresses mean nothing in a file
@@ -314,6 +334,15 @@ public:
     // The count, then each string; loading appends.
     void Serialize(CArchive& ar) override;
 };
+
+// Reads a list whose holder holds its elements: each a new object of class
+// pClass (or derived) that nothing else holds; null elements are dropped.
+// Loading appends; on failure the objects read are freed and list is left
+// as it was.
+void AfxReadOwnedList(CArchive& ar, CObList& list, const CRuntimeClass* pClass);
+// The same list stored as an object reference: a new CObList (held by the
+// caller) or null.
+CObList* AfxReadOwnedListObject(CArchive& ar, const CRuntimeClass* pClass);
 
 // A list of pointers of one type over CObList or CPtrList.
 template <class BASE_CLASS, class TYPE>
@@ -666,12 +695,40 @@ public:
             DWORD_PTR n = ar.ReadCount();
             ar.CheckAvailable(static_cast<ULONGLONG>(n) *
                               (afx_detail::minStoredSize<KEY>() + afx_detail::minStoredSize<VALUE>()));
-            while (n--) {
-                KEY key{};
-                VALUE value{};
-                SerializeElements<KEY>(ar, &key, 1);
-                SerializeElements<VALUE>(ar, &value, 1);
-                SetAt(key, value);
+            if constexpr (afx_detail::isObjectPointer<VALUE>) {
+                // All or nothing, as for the lists: values made here are freed
+                // on failure.
+                std::vector<std::pair<KEY, VALUE>> read;
+                std::vector<CObject*> made;
+                try {
+                    while (n--) {
+                        KEY key{};
+                        VALUE value{};
+                        SerializeElements<KEY>(ar, &key, 1);
+                        bool created = false;
+                        CObject* p = ar.ReadObject(nullptr, &created);
+                        value = dynamic_cast<VALUE>(p);
+                        if (created)
+                            made.push_back(p);
+                        if (p && !value)
+                            AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
+                        read.emplace_back(key, value);
+                    }
+                } catch (...) {
+                    for (auto it = made.rbegin(); it != made.rend(); ++it)
+                        ar.DiscardObject(*it);
+                    throw;
+                }
+                for (auto& kv : read)
+                    SetAt(kv.first, kv.second);
+            } else {
+                while (n--) {
+                    KEY key{};
+                    VALUE value{};
+                    SerializeElements<KEY>(ar, &key, 1);
+                    SerializeElements<VALUE>(ar, &value, 1);
+                    SetAt(key, value);
+                }
             }
         }
     }

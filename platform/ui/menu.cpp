@@ -30,6 +30,14 @@ std::unordered_map<HMENU, MenuData*>& table()
 }
 std::uintptr_t g_next = 0x10;
 
+// Wrappers of destroyed menus stay valid for whoever still holds them, as
+// the framework's handle objects do; they are freed when the program ends.
+std::vector<std::unique_ptr<CMenu>>& orphans()
+{
+    static std::vector<std::unique_ptr<CMenu>> o;
+    return o;
+}
+
 MenuData* data(HMENU h)
 {
     auto it = table().find(h);
@@ -204,7 +212,7 @@ BOOL CMenu::DestroyMenu()
     HMENU h = m_hMenu;
     MenuData* d = data(h);
     if (d && d->wrapper.get() == this)
-        d->wrapper.release();
+        orphans().push_back(std::move(d->wrapper));
     m_hMenu = nullptr;
     destroyMenu(h);
     return TRUE;

@@ -30,7 +30,8 @@ void CTHolder::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         ar << m_name << m_x << m_pChild;
     } else {
-        ar >> m_name >> m_x >> m_pChild;
+        ar >> m_name >> m_x;
+        m_pChild = static_cast<CTPoint*>(ar.ReadOwnedObject(RUNTIME_CLASS(CTPoint)));
     }
 }
 
@@ -53,6 +54,6 @@ void CTOuter::Serialize(CArchive& ar)
         ar << m_pChild;
         return;
     }
-    ar >> m_pChild;
+    m_pChild = static_cast<CTVersioned*>(ar.ReadOwnedObject(RUNTIME_CLASS(CTVersioned)));
     m_seenSchema = ar.GetObjectSchema();
 }

@@ -346,7 +346,8 @@ TEST_F(DocTest, RunDispatchesUntilQuitAndUpdatesBarsWhenIdle)
     auto* doc = tmpl->OpenDocumentFile(nullptr);
     ASSERT_NE(doc, nullptr);
     auto* frame = static_cast<CFrameWnd*>(app->m_pMainWnd);
-    auto* tb = new CToolBar;
+    auto tbOwner = std::make_unique<CToolBar>();
+    CToolBar* tb = tbOwner.get();
     ASSERT_TRUE(tb->Create(frame));
     const UINT ids[] = {ID_FILE_SAVE, 33333};
     tb->SetButtons(ids, 2);

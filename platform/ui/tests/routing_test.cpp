@@ -258,7 +258,8 @@ TEST_F(RoutingTest, WindowMessagesAreCrackedForTheHandlers)
 
 TEST_F(RoutingTest, StatusTextAndToolbarFollowTheCommands)
 {
-    CStatusBar* bar = new CStatusBar;
+    auto barOwner = std::make_unique<CStatusBar>();
+    CStatusBar* bar = barOwner.get();
     ASSERT_TRUE(bar->Create(frame));
     const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
     bar->SetIndicators(indicators, 4);
@@ -273,7 +274,8 @@ TEST_F(RoutingTest, StatusTextAndToolbarFollowTheCommands)
     bar->EndProgress();
     EXPECT_FALSE(bar->IsProgressShown());
 
-    CToolBar* tb = new CToolBar;
+    auto tbOwner = std::make_unique<CToolBar>();
+    CToolBar* tb = tbOwner.get();
     ASSERT_TRUE(tb->Create(frame));
     const UINT buttons[] = {ID_EDIT_COPY, ID_SEPARATOR, 40120, 33333, 40172};
     tb->SetButtons(buttons, 5);
