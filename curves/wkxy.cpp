@@ -218,7 +218,7 @@ void WkXYPoint::operator delete(void* p, std::size_t size) noexcept
     if (size == PointPool::kSlot)
         g_points.Free(p);
     else
-        ::operator delete(p, size);
+        ::operator delete(p);  // the unsized form: not every compiler offers the sized one by default
 }
 
 double WkXYPoint::Tolerance() const
