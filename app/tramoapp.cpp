@@ -1,6 +1,7 @@
 #include "app/tramoapp.h"
 
 #include "app/tramodoc.h"
+#include "com/bus.h"
 #include "com/client.h"
 #include "model/automation.h"
 #include "pages/inputview.h"
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <tuple>
 
 void TramoRegisterResources()
 {
@@ -96,6 +98,23 @@ BOOL CTramoApp::InitInstance()
             tramo->SetClientCreated(TRUE);
         return doc;
     };
+    // The class registry and the bus's service files at every start, before
+    // the class objects go on the bus under their names.
+    if (m_strProgramPath.IsEmpty())
+        m_strProgramPath = RunningProgram();
+    m_server.UpdateRegistry("Tramelo.Document", "Tramelo Document", m_strProgramPath);
+    for (const auto& [clsid, progId, description] :
+         {std::tuple{&CLSID_TramoDoc, "Tramelo.Document", "Tramelo Document"},
+          std::tuple{&CLSID_WgvSystem, "Kovalin.System", "Kovalin.System"}}) {
+        CString message;
+        if (FAILED(ComRegisterLocalServer(*clsid, progId, description, m_strProgramPath, &message)))
+            std::fprintf(stderr, "%s\n", message.GetString());
+    }
+    // Objects that clients hold over the bus keep the server too.
+    ComSetBusLastObjectHandler([] {
+        if (g_app)
+            g_app->EndWhenUnused();
+    });
     if (FAILED(m_server.Register()))
         return FALSE;
     if (FAILED(WgvRegisterSystemClass(&m_dwSystemCookie)))
@@ -107,10 +126,6 @@ BOOL CTramoApp::InitInstance()
         return FALSE;
     }
     m_pMainWnd = frame;
-
-    if (m_strProgramPath.IsEmpty())
-        m_strProgramPath = RunningProgram();
-    m_server.UpdateRegistry("Tramelo.Document", "Tramelo Document", m_strProgramPath);
 
     // Nobody came within a minute: the server goes.
     SetTimer(frame->m_hWnd, 1, m_nIdleEndMs, &CTramoApp::IdleTimer);
@@ -126,8 +141,8 @@ void CTramoApp::IdleTimer(HWND hWnd, UINT, UINT_PTR id, DWORD)
 
 void CTramoApp::EndWhenUnused()
 {
-    // Every document holds a lock.
-    if (AfxOleGetLockCount() > 0)
+    // Every document holds a lock; a system a client made holds its object.
+    if (AfxOleGetLockCount() > 0 || ComBusObjectCount() > 0)
         return;
     if (m_pMainWnd && m_pMainWnd->IsWindowVisible())
         return;

@@ -292,6 +292,7 @@ struct Server {
     bool running = false;
     void (*wake)() = nullptr;
     void (*lastGone)() = nullptr;
+    void (*makeApp)() = nullptr;
 
     std::vector<ClassExport> classes;
     std::vector<std::unique_ptr<Handler>> handlers;
@@ -1043,6 +1044,8 @@ HRESULT ComRegisterLocalServer(REFCLSID clsid, const char* progId, const char* d
 
 HRESULT ComBusExportClassObject(DWORD cookie, REFCLSID clsid, IUnknown* classObject, DWORD flags)
 {
+    if (!QCoreApplication::instance() && S().makeApp)
+        S().makeApp();
     if (!QCoreApplication::instance())
         return CO_E_NOTINITIALIZED;
     RegisterTypes();
@@ -1139,6 +1142,11 @@ void ComRunBusCalls()
         conn.send(reply);
     }
     s.running = false;
+}
+
+void ComSetBusApplicationMaker(void (*make)())
+{
+    S().makeApp = make;
 }
 
 void ComSetBusCallWake(void (*wake)())

@@ -84,6 +84,9 @@ void ComRunBusCalls();
 // With a hook set, a waiting call does not run by itself: wake is called on
 // the event loop's thread and the owner runs ComRunBusCalls when it suits.
 void ComSetBusCallWake(void (*wake)());
+// Makes the program's Qt application when a class object goes on the bus
+// before there is one (the window layer installs its own).
+void ComSetBusApplicationMaker(void (*make)());
 // Whether this process serves class objects or objects over the bus.
 bool ComBusIsServing();
 
