@@ -673,7 +673,11 @@ void CheckConnections()
     for (auto& c : s.classes)
         if (!QDBusConnection(c.connection).isConnected()) {
             // The session is gone: nobody can reach or release the objects any more.
+            s.connectionCheck->stop();
+            const bool had = !s.objects.empty();
             DropAll();
+            if (!had && s.lastGone)
+                s.lastGone();
             return;
         }
 }

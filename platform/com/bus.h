@@ -73,8 +73,9 @@ void ComBusRevokeClassObject(DWORD cookie);
 // Objects handed out over the bus and still referenced by some client.
 LONG ComBusObjectCount();
 // Called (from the event loop) whenever the last object handed out over the
-// bus is gone, also when its clients left without releasing it or the bus
-// connection was lost. The program's automation start uses it to end.
+// bus is gone, also when its clients left without releasing it, and once
+// when the bus connection is lost. The program's automation start uses it
+// to end.
 void ComSetBusLastObjectHandler(void (*handler)());
 
 // Calls waiting to run.

@@ -303,6 +303,16 @@ TEST_F(BusTest, ClientLeavingWithoutReleaseLetsTheServerEnd)
     EXPECT_TRUE(WaitGone(pid, 20));
 }
 
+TEST_F(BusTest, OtherUsersAreRefused)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs another user to call from";
+    const std::string out =
+        PrivateBus::Run("setpriv --reuid=65534 --regid=65534 --clear-groups " + std::string(PYTHON3_PATH) + " " +
+                        BUS_CLIENT_PY + " refused org.tramelo.Tramelo.BusTest");
+    EXPECT_EQ(out, "Refused org.tramelo.Error 0x80070005\n");
+}
+
 // Raw calls against an object, as any bus client could make them.
 struct RawCall {
     const char* label;
