@@ -1,5 +1,6 @@
 #include "app/tramoapp.h"
 
+#include "app/systemclass.h"
 #include "app/tramodoc.h"
 #include "com/bus.h"
 #include "com/client.h"
@@ -13,7 +14,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <tuple>
 
 void TramoRegisterResources()
 {
@@ -73,6 +73,11 @@ BOOL CTramoApp::InitInstance()
         if (g_app)
             g_app->EndWhenUnused();
     });
+    // Also when clients left the bus without releasing their objects.
+    ComSetBusLastObjectHandler([] {
+        if (g_app)
+            g_app->EndWhenUnused();
+    });
 
     SetDialogBkColor();
     LoadStdProfileSettings(4);
@@ -98,34 +103,23 @@ BOOL CTramoApp::InitInstance()
             tramo->SetClientCreated(TRUE);
         return doc;
     };
-    // The class registry and the bus's service files at every start, before
-    // the class objects go on the bus under their names.
-    if (m_strProgramPath.IsEmpty())
-        m_strProgramPath = RunningProgram();
-    m_server.UpdateRegistry("Tramelo.Document", "Tramelo Document", m_strProgramPath);
-    for (const auto& [clsid, progId, description] :
-         {std::tuple{&CLSID_TramoDoc, "Tramelo.Document", "Tramelo Document"},
-          std::tuple{&CLSID_WgvSystem, "Kovalin.System", "Kovalin.System"}}) {
-        CString message;
-        if (FAILED(ComRegisterLocalServer(*clsid, progId, description, m_strProgramPath, &message)))
-            std::fprintf(stderr, "%s\n", message.GetString());
-    }
-    // Objects that clients hold over the bus keep the server too.
-    ComSetBusLastObjectHandler([] {
-        if (g_app)
-            g_app->EndWhenUnused();
-    });
-    if (FAILED(m_server.Register()))
-        return FALSE;
-    if (FAILED(WgvRegisterSystemClass(&m_dwSystemCookie)))
-        return FALSE;
-
     auto* frame = new CMDIFrameWnd;
     if (!frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
         delete frame;
         return FALSE;
     }
     m_pMainWnd = frame;
+
+    if (m_strProgramPath.IsEmpty())
+        m_strProgramPath = RunningProgram();
+    if (!m_server.UpdateRegistry("Tramelo.Document", "Tramelo Document", m_strProgramPath))
+        return FALSE;
+    if (FAILED(TramoRegisterSystemClass(&m_dwSystemCookie, m_strProgramPath)))
+        return FALSE;
+
+    // Served once the registry names this program and the event loop exists.
+    if (FAILED(m_server.Register()))
+        return FALSE;
 
     // Nobody came within a minute: the server goes.
     SetTimer(frame->m_hWnd, 1, m_nIdleEndMs, &CTramoApp::IdleTimer);
@@ -141,7 +135,7 @@ void CTramoApp::IdleTimer(HWND hWnd, UINT, UINT_PTR id, DWORD)
 
 void CTramoApp::EndWhenUnused()
 {
-    // Every document holds a lock; a system a client made holds its object.
+    // Every document and system object holds a lock.
     if (AfxOleGetLockCount() > 0 || ComBusObjectCount() > 0)
         return;
     if (m_pMainWnd && m_pMainWnd->IsWindowVisible())
@@ -153,7 +147,7 @@ int CTramoApp::ExitInstance()
 {
     m_server.Revoke();
     if (m_dwSystemCookie)
-        WgvRevokeSystemClass(m_dwSystemCookie);
+        TramoRevokeSystemClass(m_dwSystemCookie);
     m_dwSystemCookie = 0;
     if (m_pMainWnd && m_pMainWnd->m_hWnd)
         m_pMainWnd->DestroyWindow();

@@ -86,13 +86,6 @@ void SwapLists(CObList& a, CObList& b)
     held.RemoveAll();
 }
 
-template <class T>
-void DeleteList(CObList& list)
-{
-    while (!list.IsEmpty())
-        delete list.RemoveHead();
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- life
@@ -114,7 +107,6 @@ CTramoDoc::~CTramoDoc()
     m_pPicture.reset();
     DropVertexList();
     DropSystem();
-    DeleteList<CObject>(m_massKetten);
     if (m_bLocked)
         AfxOleUnlockApp();
 }

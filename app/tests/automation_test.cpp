@@ -272,10 +272,16 @@ TEST_F(Automation, AnObjectOfTheOldSystemAnswersUnexpected)
     r.pdispVal->Release();
 }
 
-TEST_F(Automation, ObsoleteMembersFailWithoutABox)
+TEST_F(Automation, ObsoleteMembersFailWithoutABoxAndTellOnStderr)
 {
     Client c(disp);
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(c.Bool("SetEdgeLoad", {1, 1, 1.0}));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Diese Methode wird nicht mehr unterstützt!\nVerwenden Sie statt dessen CreateEdgeLoad und "
+                       "AppendLoadCase!"),
+              std::string::npos)
+        << err;
     EXPECT_FALSE(c.Bool("Calculate", {1}));
     EXPECT_EQ(c.R8("RetriveResult", {1, 1, 1, 1}), 0.0);
     EXPECT_EQ(c.R8("RetrieveResultByXi", {1, 1, 0.5, 1}), 0.0);

@@ -4,6 +4,7 @@
 #include "app/tramoapp.h"
 #include "com/client.h"
 #include "model/automation.h"
+#include "reg/registry.h"
 #include "ui/wnd.h"
 
 #include <cstdio>
@@ -33,18 +34,40 @@ TEST(Program, OtherStartsSaySoAndEnd)
     }
 }
 
+std::string LocalServer(REFCLSID clsid)
+{
+    HKEY h = nullptr;
+    const CString key = "CLSID\\" + GuidToString(clsid) + "\\LocalServer32";
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key, 0, KEY_READ, &h) != ERROR_SUCCESS)
+        return {};
+    char buf[1024] = {};
+    DWORD size = sizeof buf;
+    RegQueryValueEx(h, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size);
+    RegCloseKey(h);
+    return buf;
+}
+
 // The server in this process: its class objects, its hidden main window and
 // its end once the last client let go.
 class Server : public ::testing::Test {
 protected:
-    void SetUp() override { s_registered = ComRegisterServerLibrary(QUADRION_LIBRARY); }
+    void SetUp() override
+    {
+        s_registered = ComRegisterServerLibrary(QUADRION_LIBRARY);
+        // The bus service files go to a scratch folder, not the user's.
+        share = std::filesystem::temp_directory_path() / ("tramelo-share-" + std::to_string(::getpid()));
+        setenv("XDG_DATA_HOME", share.c_str(), 1);
+    }
     void TearDown() override
     {
         AfxSetNoUserInterface(false);
         AfxSetHeadless(true);
         AfxResetMessageState();
+        std::error_code ec;
+        std::filesystem::remove_all(share, ec);
     }
     static inline HRESULT s_registered = E_FAIL;
+    std::filesystem::path share;
 };
 
 TEST_F(Server, ServesDocumentsAndEndsWithTheLastOne)
@@ -54,8 +77,18 @@ TEST_F(Server, ServesDocumentsAndEndsWithTheLastOne)
     char prog[] = "tramelo", flag[] = "--automation";
     char* argv[] = {prog, flag, nullptr};
     app.SetCommandLine(2, argv);
+    app.m_strProgramPath = "/opt/tramelo/tramelo";
     ASSERT_TRUE(app.InitInstance());
     ASSERT_NE(app.m_pMainWnd, nullptr);
+    CLSID clsid{};
+    EXPECT_EQ(CLSIDFromProgID("Tramelo.Document", &clsid), S_OK);
+    EXPECT_EQ(clsid, CLSID_TramoDoc);
+    EXPECT_EQ(CLSIDFromProgID("Kovalin.System", &clsid), S_OK);
+    EXPECT_EQ(clsid, CLSID_WgvSystem);
+    EXPECT_EQ(LocalServer(CLSID_TramoDoc), "/opt/tramelo/tramelo /Automation");
+    EXPECT_EQ(LocalServer(CLSID_WgvSystem), "/opt/tramelo/tramelo /Automation");
+    for (const char* name : {"org.tramelo.Tramelo.Document.service", "org.tramelo.Kovalin.System.service"})
+        EXPECT_TRUE(std::filesystem::exists(share / "dbus-1/services" / name)) << name;
     EXPECT_FALSE(app.m_pMainWnd->IsWindowVisible());
 
     // Two creations, two documents in this one process.
@@ -70,12 +103,14 @@ TEST_F(Server, ServesDocumentsAndEndsWithTheLastOne)
     IDispatch* sys = nullptr;
     ASSERT_EQ(CoCreateInstance(CLSID_WgvSystem, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
                                reinterpret_cast<void**>(&sys)), S_OK);
-    sys->Release();
     a->Release();
     EXPECT_EQ(app.GetOpenDocumentCount(), 1);
     b->Release();
     EXPECT_EQ(app.GetOpenDocumentCount(), 0);
-    // The last document took the lock with it: the loop ends.
+    // A system object keeps the server too.
+    EXPECT_EQ(AfxOleGetLockCount(), 1);
+    sys->Release();
+    // The last object took the lock with it: the loop ends.
     EXPECT_EQ(app.Run(), 0);
 }
 

@@ -373,6 +373,14 @@ ClassExport* ClassOfConnection(const QString& connection)
     return nullptr;
 }
 
+ClassExport* ActiveClass(REFCLSID clsid)
+{
+    for (auto& c : S().classes)
+        if (c.factory && IsEqualCLSID(c.clsid, clsid))
+            return &c;
+    return nullptr;
+}
+
 void NotifyIfEmpty()
 {
     if (S().objects.empty() && S().lastGone)
@@ -579,6 +587,10 @@ QDBusMessage Answer(const QDBusMessage& msg, const QDBusConnection& conn, ClassE
             return fail(DISP_E_MEMBERNOTFOUND);
         if (!sig.isEmpty())
             return fail(DISP_E_BADPARAMCOUNT);
+        // A request the bus delivered while the class object was registered
+        // again: the class object registered now answers it.
+        if (cls && !cls->factory)
+            cls = ActiveClass(cls->clsid);
         if (!cls || !cls->factory || (cls->singleUse && cls->used))
             return fail(CO_E_OBJNOTREG);
         IDispatch* disp = nullptr;

@@ -1,7 +1,7 @@
 #include "ui/oleauto.h"
 
+#include "com/bus.h"
 #include "com/server.h"
-#include "reg/registry.h"
 #include "ui/app.h"
 
 #include <atomic>
@@ -148,7 +148,7 @@ void AfxOleSetLastUnlockHandler(std::function<void()> handler) { g_lastUnlock = 
 
 // ---------------------------------------------------------------- template server
 
-class COleTemplateServer::CFactory : public IClassFactory {
+class COleTemplateServer::CFactory final : public IClassFactory {
 public:
     explicit CFactory(COleTemplateServer* server) : m_pServer(server) {}
     STDMETHOD(QueryInterface)(REFIID riid, void** ppv) override
@@ -223,27 +223,7 @@ void COleTemplateServer::Revoke()
     m_dwCookie = 0;
 }
 
-namespace {
-bool SetClassesDefault(const CString& path, const CString& value)
-{
-    HKEY h = nullptr;
-    if (RegCreateKeyEx(HKEY_CLASSES_ROOT, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr) != ERROR_SUCCESS)
-        return false;
-    LONG rc = RegSetValueEx(h, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.GetString()),
-                            static_cast<DWORD>(value.GetLength() + 1));
-    RegCloseKey(h);
-    return rc == ERROR_SUCCESS;
-}
-} // namespace
-
 BOOL COleTemplateServer::UpdateRegistry(const char* progId, const char* description, const char* programPath)
 {
-    const CString clsid = GuidToString(m_clsid);
-    const CString key = "CLSID\\" + clsid;
-    const CString desc = description ? description : progId;
-    CString server = programPath ? programPath : "";
-    server += " /Automation";
-    return SetClassesDefault(progId, desc) && SetClassesDefault(CString(progId) + "\\CLSID", clsid) &&
-           SetClassesDefault(key, desc) && SetClassesDefault(key + "\\ProgID", progId) &&
-           SetClassesDefault(key + "\\LocalServer32", server);
+    return SUCCEEDED(ComRegisterLocalServer(m_clsid, progId, description ? description : progId, programPath));
 }

@@ -63,8 +63,8 @@ public:
     // local-server use).
     HRESULT Register();
     void Revoke();
-    // Class id, ProgID and LocalServer32 ("<program> /Automation") in the
-    // class registry.
+    // Class id, ProgID, LocalServer32 ("<program> /Automation") and the bus
+    // service of a local server (programPath absolute).
     BOOL UpdateRegistry(const char* progId, const char* description, const char* programPath);
 
     CDocTemplate* GetTemplate() const { return m_pTemplate; }

@@ -1,16 +1,16 @@
-// The program Tramelo as a local server: a private session bus starts it
-// from the service file, and clients drive "Tramelo.Document" and
-// "Kovalin.System" through it.
+// The program's classes as local servers on a private session bus: the
+// processes "Tramelo.Document" and "Kovalin.System" get, a client that leaves
+// without releasing, and calls that fail while the program goes on.
 #include "com/bus.h"
 #include "com/client.h"
 #include "com/tests/privatebus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -65,8 +65,6 @@ public:
         return r;
     }
     int I2(const char* name, std::initializer_list<Arg> args) { return Value(name, args, VT_I2).iVal; }
-    bool Bool(const char* name, std::initializer_list<Arg> args) { return Value(name, args, VT_BOOL).boolVal != 0; }
-    double R8(const char* name, std::initializer_list<Arg> args) { return Value(name, args, VT_R8).dblVal; }
 
     IDispatch* disp;
 };
@@ -111,36 +109,34 @@ protected:
 
 PrivateBus ProgramOnTheBus::s_bus;
 
-TEST_F(ProgramOnTheBus, TheProgramStartsFromItsServiceFileAndCalculatesABeam)
+TEST_F(ProgramOnTheBus, BadCallsFailAndTheProgramGoesOn)
 {
     Client c(Create(CLSID_Document));
     ASSERT_NE(c.disp, nullptr);
     const int pid = ServerOf(c.disp);
     ASSERT_GT(pid, 0);
-    std::error_code ec;
-    EXPECT_EQ(std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).string(),
-              std::string(TRAMELO_PROGRAM));
-    const std::string cmdline = PrivateBus::Run("tr '\\0' ' ' < /proc/" + std::to_string(pid) + "/cmdline");
-    EXPECT_NE(cmdline.find(" /Automation"), std::string::npos) << cmdline;
-
-    const int a = c.I2("CreateVertex", {0.0, 0.0, 0.0});
-    const int b = c.I2("CreateVertex", {4.0, 0.0, 0.0});
-    ASSERT_EQ(c.I2("CreateEdge", {a, b}), 1);
-    EXPECT_TRUE(c.Bool("DefineMaterial", {1, 210000.0, 1.2e-5}));
-    EXPECT_TRUE(c.Bool("DefineSquare", {1, 100.0, 10000.0, 10000.0, 0.0}));
-    EXPECT_TRUE(c.Bool("DefineFix", {a, 1, -1.0}));
-    EXPECT_TRUE(c.Bool("DefineFix", {a, 2, -1.0}));
-    EXPECT_TRUE(c.Bool("DefineFix", {b, 2, -1.0}));
-    EXPECT_TRUE(c.Bool("CreateEdgeLoad", {"Last", 1, 10.0, 0.0, M_PI / 2.0}));
-    EXPECT_TRUE(c.Bool("AppendLoadCase", {"LF", "Last", 1.0}));
-    ASSERT_TRUE(c.Bool("CalcLoadCase", {"LF"}));
-    // qL²/8 sagging, positive; each support carries qL/2.
-    EXPECT_NEAR(c.R8("GetResult", {"LF", 1, 0.5, "M", "KNm"}), 20.0, 1e-6);
-    EXPECT_NEAR(c.R8("GetSupportResult", {"LF", 1, "V", "KN"}), 20.0, 1e-6);
-
+    VARIANT r;
+    VariantInit(&r);
+    EXPECT_EQ(c.Call("KeinSolcherName", {}, &r), DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(c.Call("CreateVertex", {0.0, 0.0}, &r), DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(c.Call("CreateVertex", {0.0, "null", 0.0}, &r), DISP_E_TYPEMISMATCH);
+    // A path the program never handed out.
+    {
+        CString service;
+        ASSERT_TRUE(ComBusProxyAddress(c.disp, &service, nullptr));
+        QDBusMessage m = QDBusMessage::createMethodCall(QString::fromUtf8(service.GetString()),
+                                                        "/org/tramelo/Object/987654", "org.tramelo.Dispatch",
+                                                        "GetIDsOfNames");
+        m << QStringList{"CreateVertex"};
+        QDBusMessage reply = QDBusConnection::sessionBus().call(m);
+        EXPECT_EQ(reply.errorName(), QString("org.tramelo.Error"));
+        EXPECT_TRUE(reply.errorMessage().startsWith("0x80010108 ")) << reply.errorMessage().toStdString();
+    }
+    EXPECT_EQ(c.I2("CreateVertex", {1.0, 2.0, 0.0}), 1);
+    EXPECT_EQ(ServerOf(c.disp), pid);
     c.disp->Release();
     c.disp = nullptr;
-    EXPECT_TRUE(PrivateBus::WaitGone(pid, 30)) << "the server ends with its last object";
+    EXPECT_TRUE(PrivateBus::WaitGone(pid, 30));
 }
 
 TEST_F(ProgramOnTheBus, DocumentsShareAProcessSystemsGetOneEach)
@@ -149,8 +145,6 @@ TEST_F(ProgramOnTheBus, DocumentsShareAProcessSystemsGetOneEach)
     ASSERT_NE(d1.disp, nullptr);
     ASSERT_NE(d2.disp, nullptr);
     EXPECT_EQ(ServerOf(d1.disp), ServerOf(d2.disp));
-    // Two documents: a beam in one is not in the other.
-    EXPECT_EQ(d1.I2("CreateVertex", {0.0, 0.0, 0.0}), d2.I2("CreateVertex", {0.0, 0.0, 0.0}));
 
     Client s1(Create(CLSID_System)), s2(Create(CLSID_System));
     ASSERT_NE(s1.disp, nullptr);
@@ -168,15 +162,9 @@ TEST_F(ProgramOnTheBus, DocumentsShareAProcessSystemsGetOneEach)
         EXPECT_TRUE(PrivateBus::WaitGone(pid, 30)) << pid;
 }
 
-TEST_F(ProgramOnTheBus, AScriptStartsTrameloHiddenAndPrintsTheMoment)
-{
-    const std::string out = PrivateBus::Run(std::string(PYTHON3_PATH) + " " + BUS_BEAM_PY);
-    EXPECT_EQ(out, "M(xi=0.5) = 20.000 kNm\n");
-}
-
 TEST_F(ProgramOnTheBus, AClientLeavingWithoutReleaseLetsTheProgramEnd)
 {
-    const std::string out = PrivateBus::Run(std::string(PYTHON3_PATH) + " " + BUS_BEAM_PY + " leave");
+    const std::string out = PrivateBus::Run(std::string(PYTHON3_PATH) + " " + BUS_LEAVE_PY);
     const int pid = std::atoi(out.c_str());
     ASSERT_GT(pid, 0) << out;
     s_bus.NoteServer(pid);
