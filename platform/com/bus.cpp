@@ -282,6 +282,7 @@ struct ClassExport {
 struct PendingCall {
     QDBusMessage message;
     QString connection;
+    QString goneClient; // instead of a call: a client left the bus
 };
 
 class Handler;
@@ -332,7 +333,7 @@ public:
             return false;
         {
             std::lock_guard<std::mutex> guard(S().mutex);
-            S().pending.push_back({message, m_connection});
+            S().pending.push_back({message, m_connection, QString()});
         }
         if (auto* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(app, &WakeOwner, Qt::QueuedConnection);
@@ -425,6 +426,18 @@ void DropAll()
         NotifyIfEmpty();
 }
 
+// A client's references go in turn with the calls, never inside another
+// loop than the one that runs them.
+void QueueClientGone(const QString& client)
+{
+    {
+        std::lock_guard<std::mutex> guard(S().mutex);
+        S().pending.push_back({QDBusMessage(), QString(), client});
+    }
+    if (auto* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, &WakeOwner, Qt::QueuedConnection);
+}
+
 void WatchClient(const QDBusConnection& conn, const QString& client)
 {
     auto& s = S();
@@ -433,12 +446,12 @@ void WatchClient(const QDBusConnection& conn, const QString& client)
     s.clients.insert(client);
     auto watcher = std::make_unique<QDBusServiceWatcher>(client, conn, QDBusServiceWatcher::WatchForUnregistration);
     QObject::connect(watcher.get(), &QDBusServiceWatcher::serviceUnregistered, [](const QString& name) {
-        QTimer::singleShot(0, [name] { DropClient(name); });
+        QueueClientGone(name);
     });
     s.watchers.push_back(std::move(watcher));
     // It may have gone before the watch began.
     if (!conn.interface()->isServiceRegistered(client).value())
-        QTimer::singleShot(0, [client] { DropClient(client); });
+        QueueClientGone(client);
 }
 
 // Hands disp (the caller's reference stays the caller's) to client.
@@ -594,6 +607,7 @@ QDBusMessage Answer(const QDBusMessage& msg, const QDBusConnection& conn, ClassE
         if (!cls || !cls->factory || (cls->singleUse && cls->used))
             return fail(CO_E_OBJNOTREG);
         IDispatch* disp = nullptr;
+        const QString connection = cls->connection; // the factory may register classes and move cls
         IClassFactory* factory = cls->factory;
         factory->AddRef();
         HRESULT hr = ComGuardedCall(
@@ -603,8 +617,7 @@ QDBusMessage Answer(const QDBusMessage& msg, const QDBusConnection& conn, ClassE
             return fail(FAILED(hr) ? hr : E_NOINTERFACE);
         QString objPath = Export(conn, client, disp);
         disp->Release();
-        // cls may have moved while the factory ran: find it again.
-        if (ClassExport* c = ClassOfConnection(cls->connection); c && c->singleUse) {
+        if (ClassExport* c = ClassOfConnection(connection); c && c->singleUse) {
             c->used = true;
             if (c->owned) {
                 QDBusConnection(c->connection).unregisterService(c->busName);
@@ -1152,6 +1165,10 @@ void ComRunBusCalls()
                 break;
             call = std::move(s.pending.front());
             s.pending.pop_front();
+        }
+        if (!call.goneClient.isEmpty()) {
+            DropClient(call.goneClient);
+            continue;
         }
         QDBusConnection conn(call.connection);
         QDBusMessage reply = Answer(call.message, conn, ClassOfConnection(call.connection));
