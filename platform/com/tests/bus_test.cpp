@@ -389,7 +389,7 @@ TEST_F(BusTest, CallArrivingDuringANestedLoopIsAnsweredAfterItInOrder)
         m << qint32(dispid) << QVariant::fromValue(quint16(DISPATCH_METHOD)) << QVariant::fromValue(args);
         return bus.asyncCall(m, -1);
     };
-    QDBusPendingCall nest = call(kBusNest, {W(VT_I4, 600)});
+    QDBusPendingCall nest = call(kBusNest, {W(VT_I4, 2)});
     QDBusPendingCall a = call(kBusAppend, {W(VT_BSTR, QString("a"))});
     QDBusPendingCall b = call(kBusAppend, {W(VT_BSTR, QString("b"))});
     b.waitForFinished();
@@ -398,7 +398,7 @@ TEST_F(BusTest, CallArrivingDuringANestedLoopIsAnsweredAfterItInOrder)
     a.waitForFinished();
     ASSERT_FALSE(nest.isError()) << nest.error().message().toStdString();
     WireVariant waiting = qdbus_cast<WireVariant>(nest.reply().arguments().value(0).value<QDBusArgument>());
-    EXPECT_EQ(waiting.value.variant().toInt(), 2) << "both calls came during the loop and waited";
+    EXPECT_EQ(waiting.value.variant().toInt(), 2) << "both calls came during the loop and waited for its end";
     CString log;
     thing.InvokeHelper(kBusLog, DISPATCH_METHOD, VT_BSTR, &log, reinterpret_cast<const BYTE*>(VTS_NONE));
     EXPECT_EQ(log, CString("()ab"));
@@ -407,7 +407,7 @@ TEST_F(BusTest, CallArrivingDuringANestedLoopIsAnsweredAfterItInOrder)
     // call waits for its end.
     static const BYTE intParm[] = VTS_I4;
     static const BYTE textParm[] = VTS_BSTR;
-    thing.InvokeHelper(kBusNestLater, DISPATCH_METHOD, VT_EMPTY, nullptr, intParm, LONG(600));
+    thing.InvokeHelper(kBusNestLater, DISPATCH_METHOD, VT_EMPTY, nullptr, intParm, LONG(1));
     thing.InvokeHelper(kBusAppend, DISPATCH_METHOD, VT_EMPTY, nullptr, textParm, "c");
     thing.InvokeHelper(kBusLog, DISPATCH_METHOD, VT_BSTR, &log, reinterpret_cast<const BYTE*>(VTS_NONE));
     EXPECT_EQ(log, CString("()ab[]1c"));
