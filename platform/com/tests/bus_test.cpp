@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
@@ -164,6 +165,37 @@ TEST_F(BusTest, RegistrationWritesClassKeysAndServiceFile)
     EXPECT_EQ(ComRegisterLocalServer(CLSID_BusTest, "Tramelo.BusTest", "x", "relative/prog", &message), E_INVALIDARG);
     EXPECT_FALSE(message.IsEmpty());
     EXPECT_EQ(ComRegisterLocalServer(CLSID_BusTest, "1Bad..Name", "x", BUSSERVER_PATH, &message), E_INVALIDARG);
+}
+
+TEST_F(BusTest, AClassObjectOwnsItsBusNameUntilItIsRevoked)
+{
+    class CFactory final : public IClassFactory, public CComObjectRoot {
+    public:
+        STDMETHOD(QueryInterface)(REFIID riid, void** ppv) override
+        {
+            return ComQueryInterface(this, riid, ppv, {&IID_IUnknown, &IID_IClassFactory});
+        }
+        TRAMELO_COM_REFCOUNT()
+        STDMETHOD(CreateInstance)(IUnknown*, REFIID, void** ppv) override
+        {
+            *ppv = nullptr;
+            return E_NOTIMPL;
+        }
+        STDMETHOD(LockServer)(BOOL) override { return S_OK; }
+    };
+    auto* factory = new CFactory;
+    QDBusConnectionInterface* daemon = QDBusConnection::sessionBus().interface();
+    const QString name = "org.tramelo.Tramelo.BusTestSingle";
+    ASSERT_FALSE(daemon->isServiceRegistered(name).value()) << "no server of the class runs";
+    DWORD cookie = 0;
+    ASSERT_EQ(CoRegisterClassObject(CLSID_BusTestSingle, factory, CLSCTX_LOCAL_SERVER, REGCLS_SINGLEUSE, &cookie), S_OK);
+    factory->Release();
+    EXPECT_TRUE(daemon->isServiceRegistered(name).value());
+    EXPECT_EQ(daemon->servicePid(name).value(), static_cast<uint>(getpid()));
+    EXPECT_TRUE(ComBusIsServing());
+    EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);
+    EXPECT_FALSE(daemon->isServiceRegistered(name).value());
+    EXPECT_FALSE(ComBusIsServing());
 }
 
 TEST_F(BusTest, ProxyCallsTheServerThatTheBusStarted)
