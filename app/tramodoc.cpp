@@ -292,9 +292,11 @@ void CTramoDoc::OnCloseDocument()
     m_bClosing = true;
     if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd)
         main->SendMessage(WM_USER + 2, 0, 0);
+    // A document that deletes itself must not be touched afterwards.
+    const BOOL deletes = m_bAutoDelete;
     CContextDoc::OnCloseDocument();
-    // Not deleted (a scratch or a test's document): open again.
-    m_bClosing = false;
+    if (!deletes)
+        m_bClosing = false;
 }
 
 BOOL CTramoDoc::CanCloseFrame(CFrameWnd* pFrame)

@@ -187,13 +187,6 @@ TEST_F(Automation, QueriesLeaveTheStoredFactorsAndTheSavedBytes)
     EXPECT_EQ(OleContents(a), OleContents(b));
 }
 
-struct Failure {
-    const char* name;
-    const char* member;
-    std::vector<Arg> args;
-    double r8;
-};
-
 TEST_F(Automation, MissingNamesAndNumbersGiveTheFailureValues)
 {
     Client c(disp);

@@ -169,6 +169,7 @@ struct FailedOpen {
     const char* file;       // opened from the scratch folder
     const char* message;    // the start of the message shown
     void (*make)(const std::string& good, const std::string& path);
+    friend void PrintTo(const FailedOpen& c, std::ostream* os) { *os << c.name; }
 };
 
 const FailedOpen kFailedOpens[] = {
@@ -274,6 +275,7 @@ struct BadSrx {
     const char* name;
     const char* message;
     void (*make)(const std::string& good, const std::string& path);
+    friend void PrintTo(const BadSrx& c, std::ostream* os) { *os << c.name; }
 };
 
 const BadSrx kBadSrx[] = {
@@ -343,6 +345,7 @@ TEST_F(DocTest, PerBeamModeKeepsOneKindPerCommand)
 struct LayerCase {
     UINT id;
     bool hasLayer;
+    friend void PrintTo(const LayerCase& c, std::ostream* os) { *os << c.id << (c.hasLayer ? " layer" : " none"); }
 };
 
 class Layers : public DocTest, public ::testing::WithParamInterface<LayerCase> {};
