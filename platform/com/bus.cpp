@@ -282,6 +282,7 @@ struct ClassExport {
 struct PendingCall {
     QDBusMessage message;
     QString connection;
+    QString goneClient; // instead of a call: a client left the bus
 };
 
 class Handler;
@@ -292,6 +293,7 @@ struct Server {
     bool running = false;
     void (*wake)() = nullptr;
     void (*lastGone)() = nullptr;
+    void (*makeApp)() = nullptr;
 
     std::vector<ClassExport> classes;
     std::vector<std::unique_ptr<Handler>> handlers;
@@ -331,7 +333,7 @@ public:
             return false;
         {
             std::lock_guard<std::mutex> guard(S().mutex);
-            S().pending.push_back({message, m_connection});
+            S().pending.push_back({message, m_connection, QString()});
         }
         if (auto* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(app, &WakeOwner, Qt::QueuedConnection);
@@ -368,6 +370,14 @@ ClassExport* ClassOfConnection(const QString& connection)
 {
     for (auto& c : S().classes)
         if (c.connection == connection)
+            return &c;
+    return nullptr;
+}
+
+ClassExport* ActiveClass(REFCLSID clsid)
+{
+    for (auto& c : S().classes)
+        if (c.factory && IsEqualCLSID(c.clsid, clsid))
             return &c;
     return nullptr;
 }
@@ -416,6 +426,18 @@ void DropAll()
         NotifyIfEmpty();
 }
 
+// A client's references go in turn with the calls, never inside another
+// loop than the one that runs them.
+void QueueClientGone(const QString& client)
+{
+    {
+        std::lock_guard<std::mutex> guard(S().mutex);
+        S().pending.push_back({QDBusMessage(), QString(), client});
+    }
+    if (auto* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, &WakeOwner, Qt::QueuedConnection);
+}
+
 void WatchClient(const QDBusConnection& conn, const QString& client)
 {
     auto& s = S();
@@ -424,12 +446,12 @@ void WatchClient(const QDBusConnection& conn, const QString& client)
     s.clients.insert(client);
     auto watcher = std::make_unique<QDBusServiceWatcher>(client, conn, QDBusServiceWatcher::WatchForUnregistration);
     QObject::connect(watcher.get(), &QDBusServiceWatcher::serviceUnregistered, [](const QString& name) {
-        QTimer::singleShot(0, [name] { DropClient(name); });
+        QueueClientGone(name);
     });
     s.watchers.push_back(std::move(watcher));
     // It may have gone before the watch began.
     if (!conn.interface()->isServiceRegistered(client).value())
-        QTimer::singleShot(0, [client] { DropClient(client); });
+        QueueClientGone(client);
 }
 
 // Hands disp (the caller's reference stays the caller's) to client.
@@ -578,9 +600,14 @@ QDBusMessage Answer(const QDBusMessage& msg, const QDBusConnection& conn, ClassE
             return fail(DISP_E_MEMBERNOTFOUND);
         if (!sig.isEmpty())
             return fail(DISP_E_BADPARAMCOUNT);
+        // A request the bus delivered while the class object was registered
+        // again: the class object registered now answers it.
+        if (cls && !cls->factory)
+            cls = ActiveClass(cls->clsid);
         if (!cls || !cls->factory || (cls->singleUse && cls->used))
             return fail(CO_E_OBJNOTREG);
         IDispatch* disp = nullptr;
+        const QString connection = cls->connection; // the factory may register classes and move cls
         IClassFactory* factory = cls->factory;
         factory->AddRef();
         HRESULT hr = ComGuardedCall(
@@ -590,8 +617,7 @@ QDBusMessage Answer(const QDBusMessage& msg, const QDBusConnection& conn, ClassE
             return fail(FAILED(hr) ? hr : E_NOINTERFACE);
         QString objPath = Export(conn, client, disp);
         disp->Release();
-        // cls may have moved while the factory ran: find it again.
-        if (ClassExport* c = ClassOfConnection(cls->connection); c && c->singleUse) {
+        if (ClassExport* c = ClassOfConnection(connection); c && c->singleUse) {
             c->used = true;
             if (c->owned) {
                 QDBusConnection(c->connection).unregisterService(c->busName);
@@ -672,7 +698,11 @@ void CheckConnections()
     for (auto& c : s.classes)
         if (!QDBusConnection(c.connection).isConnected()) {
             // The session is gone: nobody can reach or release the objects any more.
+            s.connectionCheck->stop();
+            const bool had = !s.objects.empty();
             DropAll();
+            if (!had && s.lastGone)
+                s.lastGone();
             return;
         }
 }
@@ -1043,6 +1073,8 @@ HRESULT ComRegisterLocalServer(REFCLSID clsid, const char* progId, const char* d
 
 HRESULT ComBusExportClassObject(DWORD cookie, REFCLSID clsid, IUnknown* classObject, DWORD flags)
 {
+    if (!QCoreApplication::instance() && S().makeApp)
+        S().makeApp();
     if (!QCoreApplication::instance())
         return CO_E_NOTINITIALIZED;
     RegisterTypes();
@@ -1134,11 +1166,20 @@ void ComRunBusCalls()
             call = std::move(s.pending.front());
             s.pending.pop_front();
         }
+        if (!call.goneClient.isEmpty()) {
+            DropClient(call.goneClient);
+            continue;
+        }
         QDBusConnection conn(call.connection);
         QDBusMessage reply = Answer(call.message, conn, ClassOfConnection(call.connection));
         conn.send(reply);
     }
     s.running = false;
+}
+
+void ComSetBusApplicationMaker(void (*make)())
+{
+    S().makeApp = make;
 }
 
 void ComSetBusCallWake(void (*wake)())

@@ -73,8 +73,9 @@ void ComBusRevokeClassObject(DWORD cookie);
 // Objects handed out over the bus and still referenced by some client.
 LONG ComBusObjectCount();
 // Called (from the event loop) whenever the last object handed out over the
-// bus is gone, also when its clients left without releasing it or the bus
-// connection was lost. The program's automation start uses it to end.
+// bus is gone, also when its clients left without releasing it, and once
+// when the bus connection is lost. The program's automation start uses it
+// to end.
 void ComSetBusLastObjectHandler(void (*handler)());
 
 // Calls waiting to run.
@@ -84,6 +85,9 @@ void ComRunBusCalls();
 // With a hook set, a waiting call does not run by itself: wake is called on
 // the event loop's thread and the owner runs ComRunBusCalls when it suits.
 void ComSetBusCallWake(void (*wake)());
+// Makes the program's Qt application when a class object goes on the bus
+// before there is one (the window layer installs its own).
+void ComSetBusApplicationMaker(void (*make)());
 // Whether this process serves class objects or objects over the bus.
 bool ComBusIsServing();
 

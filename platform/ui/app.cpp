@@ -50,7 +50,8 @@ namespace {
 // Calls of outside programs wait for the main loop (AfxPumpMessage), so that
 // one arriving during a nested loop is answered after that loop.
 void WakeForBusCalls() {}
-const bool g_busCallsByMainLoop = (ComSetBusCallWake(&WakeForBusCalls), true);
+const bool g_busCallsByMainLoop =
+    (ComSetBusCallWake(&WakeForBusCalls), ComSetBusApplicationMaker(&AfxEnsureQtApp), true);
 
 struct MainPumpScope {
     MainPumpScope() { AfxSetMainPump(true); }

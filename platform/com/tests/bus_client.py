@@ -1,6 +1,7 @@
 # A script client of the bridge's test server: calls by name over the session bus.
 #   bus_client.py calls <bus name>   a run of calls, one line each
 #   bus_client.py leave <bus name>   makes objects, prints the server's pid, exits without releasing
+#   bus_client.py refused <bus name> asks for an object, prints the error
 import os
 import sys
 
@@ -12,6 +13,13 @@ VT_I2, VT_I4, VT_R8, VT_BSTR, VT_DISPATCH = 2, 3, 5, 8, 9
 bus = dbus.SessionBus()
 mode, name = sys.argv[1], sys.argv[2]
 factory = bus.get_object(name, "/org/tramelo/Factory")
+if mode == "refused":
+    try:
+        factory.CreateInstance(dbus_interface="org.tramelo.Factory")
+        print("Refused none")
+    except dbus.DBusException as e:
+        print("Refused", e.get_dbus_name(), e.get_dbus_message().split(" ")[0])
+    sys.exit(0)
 path = factory.CreateInstance(dbus_interface="org.tramelo.Factory")
 owner = bus.get_name_owner(name)
 

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
@@ -166,6 +167,37 @@ TEST_F(BusTest, RegistrationWritesClassKeysAndServiceFile)
     EXPECT_EQ(ComRegisterLocalServer(CLSID_BusTest, "1Bad..Name", "x", BUSSERVER_PATH, &message), E_INVALIDARG);
 }
 
+TEST_F(BusTest, AClassObjectOwnsItsBusNameUntilItIsRevoked)
+{
+    class CFactory final : public IClassFactory, public CComObjectRoot {
+    public:
+        STDMETHOD(QueryInterface)(REFIID riid, void** ppv) override
+        {
+            return ComQueryInterface(this, riid, ppv, {&IID_IUnknown, &IID_IClassFactory});
+        }
+        TRAMELO_COM_REFCOUNT()
+        STDMETHOD(CreateInstance)(IUnknown*, REFIID, void** ppv) override
+        {
+            *ppv = nullptr;
+            return E_NOTIMPL;
+        }
+        STDMETHOD(LockServer)(BOOL) override { return S_OK; }
+    };
+    auto* factory = new CFactory;
+    QDBusConnectionInterface* daemon = QDBusConnection::sessionBus().interface();
+    const QString name = "org.tramelo.Tramelo.BusTestSingle";
+    ASSERT_FALSE(daemon->isServiceRegistered(name).value()) << "no server of the class runs";
+    DWORD cookie = 0;
+    ASSERT_EQ(CoRegisterClassObject(CLSID_BusTestSingle, factory, CLSCTX_LOCAL_SERVER, REGCLS_SINGLEUSE, &cookie), S_OK);
+    factory->Release();
+    EXPECT_TRUE(daemon->isServiceRegistered(name).value());
+    EXPECT_EQ(daemon->servicePid(name).value(), static_cast<uint>(getpid()));
+    EXPECT_TRUE(ComBusIsServing());
+    EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);
+    EXPECT_FALSE(daemon->isServiceRegistered(name).value());
+    EXPECT_FALSE(ComBusIsServing());
+}
+
 TEST_F(BusTest, ProxyCallsTheServerThatTheBusStarted)
 {
     COleDispatchDriver thing(Create(CLSID_BusTest));
@@ -303,6 +335,16 @@ TEST_F(BusTest, ClientLeavingWithoutReleaseLetsTheServerEnd)
     EXPECT_TRUE(WaitGone(pid, 20));
 }
 
+TEST_F(BusTest, OtherUsersAreRefused)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs another user to call from";
+    const std::string out =
+        PrivateBus::Run("setpriv --reuid=65534 --regid=65534 --clear-groups " + std::string(PYTHON3_PATH) + " " +
+                        BUS_CLIENT_PY + " refused org.tramelo.Tramelo.BusTest");
+    EXPECT_EQ(out, "Refused org.tramelo.Error 0x80070005\n");
+}
+
 // Raw calls against an object, as any bus client could make them.
 struct RawCall {
     const char* label;
@@ -379,7 +421,7 @@ TEST_F(BusTest, CallArrivingDuringANestedLoopIsAnsweredAfterItInOrder)
         m << qint32(dispid) << QVariant::fromValue(quint16(DISPATCH_METHOD)) << QVariant::fromValue(args);
         return bus.asyncCall(m, -1);
     };
-    QDBusPendingCall nest = call(kBusNest, {W(VT_I4, 600)});
+    QDBusPendingCall nest = call(kBusNest, {W(VT_I4, 2)});
     QDBusPendingCall a = call(kBusAppend, {W(VT_BSTR, QString("a"))});
     QDBusPendingCall b = call(kBusAppend, {W(VT_BSTR, QString("b"))});
     b.waitForFinished();
@@ -388,7 +430,7 @@ TEST_F(BusTest, CallArrivingDuringANestedLoopIsAnsweredAfterItInOrder)
     a.waitForFinished();
     ASSERT_FALSE(nest.isError()) << nest.error().message().toStdString();
     WireVariant waiting = qdbus_cast<WireVariant>(nest.reply().arguments().value(0).value<QDBusArgument>());
-    EXPECT_EQ(waiting.value.variant().toInt(), 2) << "both calls came during the loop and waited";
+    EXPECT_EQ(waiting.value.variant().toInt(), 2) << "both calls came during the loop and waited for its end";
     CString log;
     thing.InvokeHelper(kBusLog, DISPATCH_METHOD, VT_BSTR, &log, reinterpret_cast<const BYTE*>(VTS_NONE));
     EXPECT_EQ(log, CString("()ab"));
@@ -397,7 +439,7 @@ TEST_F(BusTest, CallArrivingDuringANestedLoopIsAnsweredAfterItInOrder)
     // call waits for its end.
     static const BYTE intParm[] = VTS_I4;
     static const BYTE textParm[] = VTS_BSTR;
-    thing.InvokeHelper(kBusNestLater, DISPATCH_METHOD, VT_EMPTY, nullptr, intParm, LONG(600));
+    thing.InvokeHelper(kBusNestLater, DISPATCH_METHOD, VT_EMPTY, nullptr, intParm, LONG(1));
     thing.InvokeHelper(kBusAppend, DISPATCH_METHOD, VT_EMPTY, nullptr, textParm, "c");
     thing.InvokeHelper(kBusLog, DISPATCH_METHOD, VT_BSTR, &log, reinterpret_cast<const BYTE*>(VTS_NONE));
     EXPECT_EQ(log, CString("()ab[]1c"));

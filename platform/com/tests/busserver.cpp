@@ -56,23 +56,26 @@ public:
         return S_OK;
     }
     LONG Pid() { return static_cast<LONG>(getpid()); }
-    LONG Nest(LONG ms)
+    // A modal loop that runs until `calls` calls wait (ten seconds at most).
+    static void NestUntil(LONG calls)
     {
-        g_log += "(";
         QElapsedTimer clock;
         clock.start();
-        AfxRunModalLoop([&] { return clock.elapsed() < ms; });
+        AfxRunModalLoop([&] { return ComPendingBusCalls() < calls && clock.elapsed() < 10000; });
+    }
+    LONG Nest(LONG calls)
+    {
+        g_log += "(";
+        NestUntil(calls);
         g_log += ")";
         return ComPendingBusCalls();
     }
     // A nested loop the program starts by itself, not inside a call.
-    void NestLater(LONG ms)
+    void NestLater(LONG calls)
     {
-        QTimer::singleShot(0, [ms] {
+        QTimer::singleShot(0, [calls] {
             g_log += "[";
-            QElapsedTimer clock;
-            clock.start();
-            AfxRunModalLoop([&] { return clock.elapsed() < ms; });
+            NestUntil(calls);
             CString n;
             n.Format("]%d", ComPendingBusCalls());
             g_log += n;
@@ -95,13 +98,13 @@ public:
                 DispMethod("Child", kBusChild, VT_DISPATCH, {}, DispFn<&CBusThing::Child>),
                 DispMethod("LevelOf", kBusLevelOf, VT_I2, {{"obj", VT_DISPATCH}}, DispHrRet<&CBusThing::LevelOf>),
                 DispMethod("Pid", kBusPid, VT_I4, {}, DispFn<&CBusThing::Pid>),
-                DispMethod("Nest", kBusNest, VT_I4, {{"ms", VT_I4}}, DispFn<&CBusThing::Nest>),
+                DispMethod("Nest", kBusNest, VT_I4, {{"calls", VT_I4}}, DispFn<&CBusThing::Nest>),
                 DispMethod("Append", kBusAppend, VT_EMPTY, {{"text", VT_BSTR}}, DispFn<&CBusThing::Append>),
                 DispMethod("Log", kBusLog, VT_BSTR, {}, DispFn<&CBusThing::Log>),
                 DispMethod("Live", kBusLive, VT_I4, {}, DispFn<&CBusThing::Live>),
                 DispMethod("Raise", kBusRaise, VT_EMPTY, {{"text", VT_BSTR}}, DispFn<&CBusThing::Raise>),
                 DispProperty("Level", kBusLevel, VT_I2, DispFn<&CBusThing::GetLevel>, nullptr),
-                DispMethod("NestLater", kBusNestLater, VT_EMPTY, {{"ms", VT_I4}}, DispFn<&CBusThing::NestLater>),
+                DispMethod("NestLater", kBusNestLater, VT_EMPTY, {{"calls", VT_I4}}, DispFn<&CBusThing::NestLater>),
             },
             "IBusTest");
         return table;

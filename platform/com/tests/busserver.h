@@ -14,11 +14,11 @@ enum BusTestMember : int {
     kBusChild = 3,   // Child() -> DISPATCH, one level deeper
     kBusLevelOf = 4, // LevelOf(DISPATCH obj) -> I2, -1 for none
     kBusPid = 5,     // Pid() -> I4
-    kBusNest = 6,    // Nest(I4 ms) -> I4: a modal loop of ms; the calls waiting at its end
+    kBusNest = 6,    // Nest(I4 n) -> I4: a modal loop until n calls wait; the calls waiting at its end
     kBusAppend = 7,  // Append(BSTR text): to the process's log
     kBusLog = 8,     // Log() -> BSTR
     kBusLive = 9,    // Live() -> I4: the process's live objects
     kBusRaise = 10,  // Raise(BSTR text): an automation exception with that description
     kBusLevel = 11,  // property Level, I2, read-only
-    kBusNestLater = 12, // NestLater(I4 ms): the main loop runs a modal loop of ms next, logged as "[", "]<waiting calls>"
+    kBusNestLater = 12, // NestLater(I4 n): the main loop runs a modal loop until n calls wait, logged "[", "]<waiting>"
 };

@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -71,13 +72,16 @@ public:
         if (!mkdtemp(tmpl.data()))
             return false;
         m_dir = tmpl;
+        // Other users may reach the socket (the bridge itself turns them away).
+        chmod(m_dir.c_str(), 0711);
         std::ofstream conf(m_dir + "/bus.conf");
         conf << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
                 " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                 "<busconfig>\n  <type>session</type>\n  <listen>unix:path="
              << Socket() << "</listen>\n  <servicedir>" << ServiceFolder()
              << "</servicedir>\n  <auth>EXTERNAL</auth>\n"
-                "  <policy context=\"default\">\n    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                "  <policy context=\"default\">\n    <allow user=\"*\"/>\n"
+                "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
                 "    <allow eavesdrop=\"true\"/>\n    <allow own=\"*\"/>\n  </policy>\n</busconfig>\n";
         setenv("XDG_DATA_HOME", (m_dir + "/share").c_str(), 1);
         setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + Socket()).c_str(), 1);
