@@ -30,3 +30,15 @@ if(TARGET quadrion)
   cmake_language(DEFER CALL target_compile_definitions app_bus_tests PRIVATE
     "QUADRION_LIBRARY=\"$<TARGET_FILE:quadrion>\"")
 endif()
+
+# Show over the bus, on a real display.
+cmake_language(DEFER CALL tramelo_realdisplay_test app_bus_rdtests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/bus_show_rdtest.cpp LIBS tramelo_app Qt6::Core Qt6::DBus)
+cmake_language(DEFER CALL add_dependencies app_bus_rdtests tramelo)
+cmake_language(DEFER CALL target_compile_definitions app_bus_rdtests PRIVATE
+  "TRAMELO_PROGRAM=\"$<TARGET_FILE:tramelo>\"")
+if(TARGET quadrion)
+  cmake_language(DEFER CALL add_dependencies app_bus_rdtests quadrion)
+  cmake_language(DEFER CALL target_compile_definitions app_bus_rdtests PRIVATE
+    "QUADRION_LIBRARY=\"$<TARGET_FILE:quadrion>\"")
+endif()
