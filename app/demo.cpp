@@ -55,10 +55,12 @@ int main()
 
         std::printf("Rahmen 6 m x 4 m, Füße eingespannt, IPE 200\n");
         std::printf("Lasten: H = 10 kN am linken Riegelende, q = 20 kN/m auf dem Riegel\n\n");
-        std::printf("Auflagerkräfte        Ax [kN]   Ay [kN]   M [kNm]\n");
-        for (short k : {k1, k4})
-            std::printf("  Knoten %d        %9.2f %9.2f %9.2f\n", k, s.GetSupportResult(k, kLf, 0) * 1000,
-                        s.GetSupportResult(k, kLf, 1) * 1000, s.GetSupportResult(k, kLf, 2) * 1000);
+        std::printf("Auflagerkräfte (x nach rechts, y nach oben, M gegen den Uhrzeigersinn)\n");
+        std::printf("                      Ax [kN]   Ay [kN]   M [kNm]\n");
+        for (short k : {k1, k4}) {
+            const WgvReaction r = WgvSupportReaction(s, k, kLf);
+            std::printf("  Knoten %d        %9.2f %9.2f %9.2f\n", k, r.h * 1000, r.v * 1000, r.m * 1000);
+        }
         std::printf("\nRiegel: max M = %.2f kNm, min M = %.2f kNm, w(Mitte) = %.2f mm\n",
                     s.GetMinMaxResult(riegel, kLf, 0, 0) * 1000, s.GetMinMaxResult(riegel, kLf, 0, 1) * 1000,
                     s.GetXiResult(riegel, kLf, 0.5, 7) * 1000);

@@ -447,21 +447,23 @@ void ReadReactions(CWgvSystem& system, CWgvLoadCase& loadCase, IStructuralSystem
         CWgvVertex* node = nodes.GetNext(pos);
         if (!HasActiveSupport(node))
             continue;
-        const short index = node->GetSolverIndex();
-        // The solver sums what the frame and the node's loads put on the
-        // support, with its y axis pointing down. Shown is what the support
-        // exerts on the frame, in the model's axes (x right, y up) with the
-        // moment counter-clockwise positive: x and the moment change sign,
-        // y keeps it because both senses turn.
-        const double h = -solver.GetSupportResult(index, lc, 0);
-        const double v = solver.GetSupportResult(index, lc, 1);
-        const double m = -solver.GetSupportResult(index, lc, 2);
-        chart->AddReaction(h, v, m, node);
-        node->SetReactions(h, v, m);
+        const WgvReaction r = WgvSupportReaction(solver, node->GetSolverIndex(), lc);
+        chart->AddReaction(r.h, r.v, r.m, node);
+        node->SetReactions(r.h, r.v, r.m);
     }
 }
 
 } // namespace
+
+WgvReaction WgvSupportReaction(IStructuralSystem& solver, short knode, short lc)
+{
+    // The solver sums what the frame and the node's loads put on the
+    // support, with its y axis pointing down. What the support exerts on the
+    // frame, in the model's axes with the moment counter-clockwise positive:
+    // x and the moment change sign, y keeps it because both senses turn.
+    return {-solver.GetSupportResult(knode, lc, 0), solver.GetSupportResult(knode, lc, 1),
+            -solver.GetSupportResult(knode, lc, 2)};
+}
 
 int WgvCalculate(CWgvSystem& system, CWgvLoadCase& loadCase, IStructuralSystem& solver, CString& failure)
 {

@@ -56,6 +56,13 @@ private:
     void Call(DISPID id, short number, VARTYPE vtRet, void* ret, const BYTE* params, ...);
 };
 
+// A support's reaction as the support exerts it on the frame: global axes
+// (x right, y up), the moment counter-clockwise positive, in the solver's MN.
+struct WgvReaction {
+    double h, v, m;
+};
+WgvReaction WgvSupportReaction(IStructuralSystem& solver, short knode, short lc);
+
 // The road of one calculation on a solver that holds nothing yet: frame,
 // supports and the load case's loads sent, calculated, result curves and
 // reactions read into the load case's charts and the nodes. 1 when the
