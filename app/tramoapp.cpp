@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "app/systemclass.h"
 #include "app/tramodoc.h"
+#include "app/trees/treebaseview.h"
 #include "com/bus.h"
 #include "com/client.h"
 #include "model/automation.h"
@@ -10,6 +11,8 @@
 #include "ui/commdlg.h"
 #include "ui/frame.h"
 #include "ui/resources.h"
+
+#include <QImage>
 
 #include <unistd.h>
 
@@ -26,6 +29,7 @@ void TramoRegisterResources()
     module.name = "tramelo";
     module.strings[129] = "\nTram\nTramelo Document\nWGV-Dateien (*.wgv)\n.wgv\nTramelo.Document\nTramelo Document";
     module.strings[128] = "Tramelo";
+    module.bitmaps[IDB_TREE_STATES] = TreeStateBitmap();
     AfxRegisterResourceModule(&module);
 }
 

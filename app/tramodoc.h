@@ -4,6 +4,7 @@
 // time a paged output document and the automation object
 // "Tramelo.Document". It owns the structural system, the solver entries and
 // the state of the picture export.
+#include "app/hints.h"
 #include "app/picture.h"
 #include "pages/contextdoc.h"
 #include "ui/oleauto.h"
@@ -40,8 +41,6 @@ constexpr UINT ID_FILE_SEND_MAIL = 57612;
 constexpr UINT ID_LAYER_FIRST = 34857;
 constexpr UINT ID_LAYER_LAST = 34863;
 
-// View-update hints of the document.
-constexpr LPARAM HINT_SYSTEM_REPLACED = 132;
 
 constexpr const char* kDefaultSolverName = "Standardlöser";
 constexpr const char* kDefaultSolverProgId = "Quadrion.StructuralSystem";
