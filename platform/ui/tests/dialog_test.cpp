@@ -1,6 +1,7 @@
 // Dialogs from templates with data exchange, property sheets, message boxes
 // and file dialogs, all answered by the script.
 #include "uitest.h"
+#include "ui/browseedit.h"
 #include "ui/commdlg.h"
 #include "ui/dialog.h"
 
@@ -445,3 +446,49 @@ TEST_F(DialogTest, OwnerDrawnComboItemsAreMeasuredAndDrawnByTheControl)
 }
 
 } // namespace
+
+namespace {
+class StyleDlg : public CDialog {
+public:
+    StyleDlg() : CDialog(4008) {}
+    CCJBrowseEdit path;
+    CString after;
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        path.SubclassBrowseEdit(4009, this);
+        path.SetFileFilter("css", "Stildatei (*.css)|*.css||");
+        return TRUE;
+    }
+    void OnOK() override
+    {
+        path.GetWindowText(after);
+        CDialog::OnOK();
+    }
+};
+} // namespace
+
+TEST_F(DialogTest, BrowseEditWritesTheChosenFileIntoItsField)
+{
+    StyleDlg dlg;
+    AfxScript().Dialog(4008).Text(4009, "/proj/alt.css").Do([](CWnd* d) {
+        auto* edit = static_cast<StyleDlg*>(d);
+        CRect field, button;
+        edit->path.GetWindowRect(&field);
+        edit->path.GetBrowseButton()->GetWindowRect(&button);
+        EXPECT_LE(field.right, button.left) << "the button stands beside the field";
+        edit->path.GetBrowseButton()->Click();
+    }).Click(IDOK);
+    AfxScript().FileDialog("/proj/neu.css");
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.after, "/proj/neu.css");
+    ASSERT_FALSE(AfxScript().fileDialogFilters.empty());
+    EXPECT_NE(AfxScript().fileDialogFilters.back().Find("*.css"), -1);
+
+    StyleDlg kept;
+    AfxScript().Dialog(4008).Text(4009, "/proj/alt.css").Do(
+        [](CWnd* d) { static_cast<StyleDlg*>(d)->path.GetBrowseButton()->Click(); }).Click(IDOK);
+    AfxScript().FileDialog(nullptr);
+    ASSERT_EQ(kept.DoModal(), IDOK);
+    EXPECT_EQ(kept.after, "/proj/alt.css") << "a cancelled choice leaves the field";
+}

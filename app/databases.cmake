@@ -1,0 +1,3 @@
+# The databases: cross sections, materials and basic beam types.
+list(APPEND APP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/databases/dbdialogs.cpp)
