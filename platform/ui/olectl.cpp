@@ -238,6 +238,12 @@ void watch(CWnd* host)
 
 } // namespace
 
+void AfxControlHostDestroyed(HWND h)
+{
+    if (sites().count(h))
+        release(h);
+}
+
 bool AfxIsControlClass(LPCTSTR cls)
 {
     CLSID clsid;
