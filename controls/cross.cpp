@@ -38,6 +38,9 @@ public:
             obj->m_control.Initialize();
         } catch (CException* e) {
             e->Delete();
+        } catch (...) {
+            disp->Release();
+            throw;
         }
         HRESULT hr = disp->QueryInterface(riid, ppv);
         disp->Release();

@@ -136,7 +136,10 @@ void CTableControl::Terminate()
     if (m_terminated)
         return;
     m_terminated = true;
-    SaveSetting(m_kind.settingsApp, "Database", "File", m_path.GetString());
+    // Only a database that opened is offered again: a failed path would
+    // greet the next control with its message and the file choice.
+    if (m_db.IsOpen())
+        SaveSetting(m_kind.settingsApp, "Database", "File", m_path.GetString());
 }
 
 void CTableControl::SetPath(const CString& path)

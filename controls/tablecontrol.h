@@ -27,7 +27,8 @@ public:
     CTableControl& operator=(const CTableControl&) = delete;
 
     // Start and end of the control's life: the last path of this kind is
-    // opened again (an empty one opens nothing), and stored at the end.
+    // opened again (an empty one opens nothing), and stored at the end when
+    // its database is open.
     void Initialize();
     void Terminate();
 

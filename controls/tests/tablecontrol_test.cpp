@@ -338,11 +338,19 @@ TEST_F(TableControlTest, ANewControlOffersTheLastPathOfItsKind)
     EXPECT_EQ(Text(host, kTableDbPath), CString(m_profiles.c_str()));
     EXPECT_EQ(Entries(host, kTableTypeList), (std::vector<CString>{"HEA", "IPE"}));
     // The other kind keeps its own.
-    COleDispatchDriver mat;
-    ASSERT_TRUE(mat.CreateDispatch("Yrttools.MatTab"));
-    CString path = "x";
-    mat.GetProperty(kMatPath, VT_BSTR, &path);
-    EXPECT_EQ(path, CString(""));
+    {
+        COleDispatchDriver mat;
+        ASSERT_TRUE(mat.CreateDispatch("Yrttools.MatTab"));
+        CString path = "x";
+        mat.GetProperty(kMatPath, VT_BSTR, &path);
+        EXPECT_EQ(path, CString(""));
+    }
+    // A path that did not open is not offered again.
+    AfxScript().MessageBox(IDOK);
+    AfxScript().FileDialog(nullptr);
+    host->SetProperty(kCrossPath, VT_BSTR, (Folder() + "/fehlt.db").c_str());
+    m_dlg.DestroyWindow();
+    EXPECT_EQ(GetSetting(kCrossTabSettings, "Database", "File"), CString(m_profiles.c_str()));
 }
 
 } // namespace
