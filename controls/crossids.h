@@ -28,7 +28,9 @@ constexpr DISPID kCrossPath = 0x68030004;
 constexpr DISPID kMatE = 0x68030000;
 constexpr DISPID kMatPath = 0x68030001;
 
-// Child windows of either control, from top to bottom.
+// Child windows of either control: its surface in the host, and on it from
+// top to bottom the labels, path box, button and lists.
+constexpr unsigned kTableSurface = 100;
 enum TableControlChild : unsigned {
     kTableDbLabel = 101,  // "Profildatenbank:" / "Materialdatenbank:"
     kTableDbPath = 102,   // txtDbPath

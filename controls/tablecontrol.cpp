@@ -34,7 +34,7 @@ public:
         CWnd* parent = CWnd::FromHandle(host);
         CRect r;
         parent->GetClientRect(&r);
-        if (!CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, r.Width(), r.Height()), parent, 1))
+        if (!CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, r.Width(), r.Height()), parent, kTableSurface))
             return FALSE;
         const CRect none(0, 0, 10, 10);
         m_dbLabel.Create(kind.labels[0], WS_CHILD | WS_VISIBLE, none, this, kTableDbLabel);
