@@ -36,7 +36,7 @@ void DatabasesRegisterResources()
     page.id = IDD_PROPAPPDB;
     page.caption = "Datenbanken";
     page.rc = CRect(0, 0, 250, 110);
-    page.style = WS_CHILD | WS_CAPTION | WS_DISABLED;
+    page.style = WS_CHILD | WS_CAPTION;
     page.items = {rc::GroupBox("Datenbankdateien", IDC_STATIC, 7, 7, 236, 96),
                   rc::LText("Materialien:", IDC_STATIC, 14, 24, 50, 8),
                   rc::EditText(IDC_DB_MATERIAL, 66, 22, 170, 13),

@@ -4,6 +4,8 @@
 #include "app/databases/crosstabdlg.h"
 #include "app/databases/dbpaths.h"
 #include "app/databases/dbresource.h"
+#include "app/databases/mattabdlg.h"
+#include "app/databases/propappdb.h"
 #include "controls/crossids.h"
 
 #include "com/client.h"
@@ -13,13 +15,16 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace {
 
-constexpr const char* kCaption = "Profildatenbank";
+const char* kCaption = "Profildatenbank";
 
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
 
@@ -82,7 +87,10 @@ protected:
         ASSERT_EQ(S_OK, ComRegisterServerLibrary(CROSS_PATH));
         DatabasesRegisterResources();
         SaveSetting(kCrossTabSettings, "Database", "File", "");
+        SaveSetting(kMatTabSettings, "Database", "File", "");
         TramoWriteDatabasePath(kZelvoDB, "");
+        TramoWriteDatabasePath(kMatDB, "");
+        kCaption = "Profildatenbank";
     }
 };
 
@@ -122,6 +130,93 @@ TEST_F(CrossTabDialogOnScreen, ChooseHea200WithMouseAndKeysThenOk)
     EXPECT_DOUBLE_EQ(dlg.m_dA, 53.8);
     EXPECT_DOUBLE_EQ(dlg.m_dIy, 3692.0);
     EXPECT_EQ(TramoReadDatabasePath(kZelvoDB), TramoDefaultDatabasePath(kZelvoDB));
+}
+
+TEST_F(CrossTabDialogOnScreen, MaterialDialogChooseS355ThenOk)
+{
+    rd::Watchdog dog(90, "Profildatenbank (Material)");
+    auto driver = rd::Drive([&] {
+        const rd::XWin w = rd::WaitForWindow(kCaption);
+        ASSERT_NE(w.id, 0u) << "no dialog";
+        ASSERT_TRUE(rd::FocusWindow(w.id));
+        settle();
+        chooseInList(kTableTypeList, 2); // "Stahl" of Beton, Holz, Stahl
+        chooseInList(kTableItemList, 2); // "S355"
+        rd::SaveWindowShot(w.id, rd::ShotPath("MatTabDialog-S355"));
+        ASSERT_TRUE(rd::ClickControl(kCaption, IDOK));
+        EXPECT_TRUE(rd::WaitForUnmapped(w.id));
+        if (::testing::Test::HasFailure())
+            for (const rd::XWin& up : rd::ProgramWindows())
+                rd::CloseBox(up.id);
+    });
+    CMatTabDlg dlg;
+    const INT_PTR result = dlg.DoModal();
+    ASSERT_TRUE(rd::PumpUntil([&] { return driver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                              20000));
+    driver.get();
+    EXPECT_EQ(result, IDOK);
+    EXPECT_DOUBLE_EQ(dlg.m_dE, 210000.0);
+}
+
+TEST_F(CrossTabDialogOnScreen, DatabasePageBrowseTypeAndOk)
+{
+    kCaption = "Allgemeine Einstellungen";
+    const std::string chosen = (std::filesystem::temp_directory_path() / "tramelo-rd-querschnitte.db").string();
+    std::ofstream(chosen) << "x";
+    rd::Watchdog dog(90, "Datenbanken");
+    auto driver = rd::Drive([&] {
+        const rd::XWin w = rd::WaitForWindow(kCaption);
+        ASSERT_NE(w.id, 0u) << "no sheet";
+        ASSERT_TRUE(rd::FocusWindow(w.id));
+        settle();
+        // The browse button beside "Querschnitte:".
+        ASSERT_TRUE(rd::ClickControl(kCaption, IDC_DB_PROFILE + 1000));
+        const rd::XWin open = rd::WaitForWindow("Öffnen");
+        ASSERT_NE(open.id, 0u) << "no file dialog";
+        settle();
+        QRect r;
+        rd::OnMainThread([&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->windowTitle() == "Öffnen")
+                    if (auto* e = top->findChild<QLineEdit*>("fileNameEdit"))
+                        r = QRect(e->mapToGlobal(QPoint(0, 0)), e->size());
+        });
+        ASSERT_FALSE(r.isEmpty());
+        ASSERT_TRUE(rd::Click(r.left() + 10, r.center().y()));
+        settle();
+        ASSERT_TRUE(rd::PressKey("ctrl+a"));
+        ASSERT_TRUE(rd::TypeText(chosen));
+        settle();
+        ASSERT_TRUE(rd::PressKeyIn(open.id, "Return"));
+        ASSERT_TRUE(rd::WaitForUnmapped(open.id));
+        settle();
+        // "Basistypen:" typed by hand.
+        RECT f;
+        ASSERT_TRUE(rd::ControlRect(kCaption, IDC_DB_CONFIG, f));
+        ASSERT_TRUE(rd::Click(f.left + 8, (f.top + f.bottom) / 2));
+        settle();
+        ASSERT_TRUE(rd::PressKey("ctrl+a"));
+        ASSERT_TRUE(rd::TypeText("/daten/typen.db"));
+        settle();
+        rd::SaveWindowShot(w.id, rd::ShotPath("DatabasesPage"));
+        ASSERT_TRUE(rd::ClickControl(kCaption, IDOK));
+        EXPECT_TRUE(rd::WaitForUnmapped(w.id));
+        if (::testing::Test::HasFailure())
+            for (const rd::XWin& up : rd::ProgramWindows())
+                rd::CloseBox(up.id);
+    });
+    CPropertySheet sheet("Allgemeine Einstellungen");
+    CPropAppDB page;
+    sheet.AddPage(&page);
+    const INT_PTR result = sheet.DoModal();
+    ASSERT_TRUE(rd::PumpUntil([&] { return driver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                              20000));
+    driver.get();
+    std::filesystem::remove(chosen);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(TramoReadDatabasePath(kZelvoDB), CString(chosen.c_str()));
+    EXPECT_EQ(TramoReadDatabasePath(kConfigDB), CString("/daten/typen.db"));
+    EXPECT_EQ(TramoReadDatabasePath(kMatDB), TramoDefaultDatabasePath(kMatDB));
 }
 
 } // namespace
