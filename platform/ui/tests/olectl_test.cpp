@@ -3,6 +3,7 @@
 // events reaching the dialog; an unknown class leaves a host that says so.
 #include "uitest.h"
 #include "testcontrol.h"
+#include "testpanel.h"
 
 #include "ui/dialog.h"
 #include "ui/olectl.h"
@@ -128,6 +129,112 @@ TEST_F(ControlHostTest, AClassThatCannotBeMadeLeavesAHostThatSaysSoAndTheDialogW
         EXPECT_NE(AfxGetControlUnknown(made), nullptr);
     }
     EXPECT_EQ(dlg.GetDlgItem(901), nullptr) << "the control went with its host";
+}
+
+} // namespace
+
+// ---- a control made of the layer's windows, called through its host window
+
+namespace {
+
+class LayerControlTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        ASSERT_EQ(S_OK, ComRegisterServerLibrary(TEST_PANEL_PATH));
+        DialogTemplate t;
+        t.caption = "Tafel";
+        t.rc = CRect(0, 0, 200, 120);
+        t.items = {rc::DefPushButton("OK", IDOK, 140, 100, 50, 14)};
+        ASSERT_TRUE(dlg.CreateIndirect(t, nullptr));
+    }
+    void TearDown() override
+    {
+        dlg.DestroyWindow();
+        ComRegisterServerLibrary(TEST_PANEL_PATH, true);
+        UiTest::TearDown();
+    }
+    CDialog dlg;
+};
+
+TEST_F(LayerControlTest, CreatedByClassIdItsWindowsAreTheHostsChildrenAndItAnswersThroughTheHost)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateControl(CLSID_TestPanel, "", WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 210, 60), &dlg, 900));
+    EXPECT_EQ(dlg.GetDlgItem(900), &host);
+    CWnd* surface = host.GetWindow(GW_CHILD);
+    ASSERT_NE(surface, nullptr);
+    CRect r;
+    surface->GetClientRect(&r);
+    EXPECT_EQ(r, CRect(0, 0, 200, 50)) << "the control's window fills its host";
+    CWnd* edit = surface->GetDlgItem(kPanelEditId);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_STREQ(edit->GetControlKind(), "EDIT");
+
+    host.SetProperty(kPanelText, VT_BSTR, "Hallo");
+    CString text;
+    edit->GetWindowText(text);
+    EXPECT_EQ(text, "Hallo");
+    CString got;
+    host.GetProperty(kPanelText, VT_BSTR, &got);
+    EXPECT_EQ(got, "Hallo");
+    static const BYTE parms[] = VTS_BSTR;
+    host.InvokeHelper(kPanelText, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, parms, "Welt");
+    host.InvokeHelper(kPanelText, DISPATCH_PROPERTYGET, VT_BSTR, &got, nullptr);
+    EXPECT_EQ(got, "Welt");
+
+    // A modal message box inside the property put.
+    AfxScript().MessageBox(IDYES);
+    host.SetProperty(kPanelText, VT_BSTR, "?");
+    host.GetProperty(kPanelText, VT_BSTR, &got);
+    EXPECT_EQ(got, "?");
+    ASSERT_EQ(AfxScript().messageBoxTexts.size(), 1u);
+    EXPECT_EQ(AfxScript().messageBoxTexts[0], "Wirklich ein Fragezeichen?");
+
+    // The control's error comes as COleDispatchException with its text.
+    CString description;
+    try {
+        double v = 0;
+        host.GetProperty(kPanelMissing, VT_R8, &v);
+    } catch (COleDispatchException* e) {
+        description = e->m_strDescription;
+        e->Delete();
+    }
+    EXPECT_EQ(description, "Kein Wert vorhanden.");
+
+    // The host lets the control go as its window is destroyed.
+    IUnknown* unk = AfxGetControlUnknown(&host);
+    ASSERT_NE(unk, nullptr);
+    unk->AddRef();
+    host.DestroyWindow();
+    EXPECT_EQ(unk->Release(), 0u);
+}
+
+TEST_F(LayerControlTest, ByProgIdAndAWindowWithoutAControlRefusesTheCall)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateControl("Tramelo.TestPanel", "", WS_VISIBLE, CRect(0, 0, 100, 30), &dlg, 901));
+    EXPECT_NE(AfxGetControlDispatch(&host), nullptr);
+    AfxGetControlDispatch(&host)->Release();
+    EXPECT_FALSE(host.CreateControl("Tramelo.TestPanel", "", WS_VISIBLE, CRect(0, 0, 100, 30), &dlg, 902))
+        << "a window hosts one control";
+
+    CWnd plain;
+    ASSERT_TRUE(plain.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &dlg, 903));
+    SCODE sc = S_OK;
+    try {
+        CString v;
+        plain.GetProperty(1, VT_BSTR, &v);
+    } catch (COleException* e) {
+        sc = e->m_sc;
+        e->Delete();
+    }
+    EXPECT_EQ(sc, E_NOINTERFACE);
+    CWnd none;
+    EXPECT_FALSE(none.CreateControl("{00000000-1111-2222-3333-444444444444}", "", WS_VISIBLE, CRect(0, 0, 5, 5), &dlg,
+                                    904));
+    EXPECT_EQ(none.m_hWnd, nullptr);
 }
 
 } // namespace
