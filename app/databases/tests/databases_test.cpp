@@ -112,6 +112,30 @@ TEST_F(DatabasesTest, WrittenValuesAreReadBackAndAnEmptyOneGivesTheDefault)
     EXPECT_EQ(fs::path(TramoReadDatabasePath(kMatDB).GetString()).filename(), fs::path("material.db"));
 }
 
+TEST_F(DatabasesTest, FailedReadsAndWritesShowTheRegistryKitsMessage)
+{
+    static std::vector<CString> titles;
+    titles.clear();
+    CRegistryKey::Exception::SetMessageBoxHandler([](const CString&, const CString& title) { titles.push_back(title); });
+    // A value that is no text cannot be read: the default stands in.
+    CRegistryKey(HKEY_LOCAL_MACHINE, kTramoDatabasesKey, true).SetDWORDValue(kZelvoDB, 7);
+    EXPECT_EQ(TramoReadDatabasePath(kZelvoDB), TramoDefaultDatabasePath(kZelvoDB));
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_NE(titles[0].Find("ZelvoDB"), -1) << titles[0].GetString();
+
+    // A registry folder that cannot be written.
+    const std::string base = std::getenv("TRAMELO_CONFIG_DIR");
+    const std::string blocked = base + "/gesperrt";
+    std::ofstream(blocked) << "eine Datei, kein Ordner";
+    setenv("TRAMELO_CONFIG_DIR", blocked.c_str(), 1);
+    const BOOL written = TramoWriteDatabasePath(kMatDB, "/daten/material.db");
+    setenv("TRAMELO_CONFIG_DIR", base.c_str(), 1);
+    CRegistryKey::Exception::SetMessageBoxHandler(nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(titles.size(), 2u);
+    EXPECT_EQ(Stored(kMatDB), CString("<none>"));
+}
+
 // ---------------------------------------------------------------- shipped data
 
 TEST_F(DatabasesTest, EverySectionMatchesItsDimensionsAndTheTablesValues)
