@@ -3,6 +3,7 @@
 // name, chosen from through their child windows, and their German reasons
 // when a database does not open, each followed by the file choice.
 #include "controls/crossids.h"
+#include "dao/tests/dbfixture.h"
 
 #include "com/client.h"
 #include "com/dispdriver.h"
@@ -14,10 +15,6 @@
 #include "ui/resources.h"
 #include "ui/script.h"
 
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,25 +24,6 @@
 namespace {
 
 constexpr UINT kHostId = 1387;
-
-std::string Folder()
-{
-    const char* d = std::getenv("TRAMELO_CONFIG_DIR");
-    return d ? d : std::filesystem::temp_directory_path().string();
-}
-
-std::string MakeDb(const std::string& name, const std::string& sql)
-{
-    const std::string path = Folder() + "/" + name;
-    std::filesystem::remove(path);
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* err = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-    sqlite3_free(err);
-    sqlite3_close(db);
-    return path;
-}
 
 const char* const kProfiles = "CREATE TABLE MSysObjects (Name TEXT, A DOUBLE, Iy DOUBLE);"
                               "CREATE TABLE IPE (Name TEXT, h DOUBLE, A DOUBLE, Iy DOUBLE);"
@@ -59,7 +37,7 @@ const char* const kProfiles = "CREATE TABLE MSysObjects (Name TEXT, A DOUBLE, Iy
                               "INSERT INTO IPE VALUES ('IPE 200', 200, 28.5, 1943);"
                               "INSERT INTO IPE VALUES ('IPE 220', 220, 33.4, 2772);";
 
-class TableControlTest : public ::testing::Test {
+class TableControlTest : public DbFixture {
 protected:
     static void SetUpTestSuite() { ASSERT_EQ(S_OK, ComRegisterServerLibrary(CROSS_PATH)); }
 

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -79,6 +80,24 @@ QString current(int id)
     return text;
 }
 
+// Runs the modal on the main thread while the script drives it; a failed
+// step closes what is left, so that the failure is reported.
+template <class Modal>
+INT_PTR RunDriven(const std::function<void()>& script, Modal&& modal)
+{
+    auto driver = rd::Drive([&] {
+        script();
+        if (::testing::Test::HasFailure())
+            for (const rd::XWin& up : rd::ProgramWindows())
+                rd::CloseBox(up.id);
+    });
+    const INT_PTR result = modal();
+    EXPECT_TRUE(rd::PumpUntil(
+        [&] { return driver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000));
+    driver.get();
+    return result;
+}
+
 class CrossTabDialogOnScreen : public RealDisplayTest {
 protected:
     void SetUp() override
@@ -98,7 +117,7 @@ TEST_F(CrossTabDialogOnScreen, ChooseHea200WithMouseAndKeysThenOk)
 {
     rd::Watchdog dog(90, "Profildatenbank");
     QString afterDown, afterUp;
-    auto driver = rd::Drive([&] {
+    auto script = [&] {
         const rd::XWin w = rd::WaitForWindow(kCaption);
         ASSERT_NE(w.id, 0u) << "no dialog";
         ASSERT_TRUE(rd::FocusWindow(w.id));
@@ -115,15 +134,9 @@ TEST_F(CrossTabDialogOnScreen, ChooseHea200WithMouseAndKeysThenOk)
         rd::SaveWindowShot(w.id, rd::ShotPath("CrossTabDialog-HEA200"));
         ASSERT_TRUE(rd::ClickControl(kCaption, IDOK));
         EXPECT_TRUE(rd::WaitForUnmapped(w.id));
-        if (::testing::Test::HasFailure())
-            for (const rd::XWin& up : rd::ProgramWindows())
-                rd::CloseBox(up.id);
-    });
+    };
     CCrossTabDlg dlg;
-    const INT_PTR result = dlg.DoModal();
-    ASSERT_TRUE(rd::PumpUntil([&] { return driver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                              20000));
-    driver.get();
+    const INT_PTR result = RunDriven(script, [&] { return dlg.DoModal(); });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(afterDown.toStdString(), "HEA 220");
     EXPECT_EQ(afterUp.toStdString(), "HEA 200");
@@ -135,7 +148,7 @@ TEST_F(CrossTabDialogOnScreen, ChooseHea200WithMouseAndKeysThenOk)
 TEST_F(CrossTabDialogOnScreen, MaterialDialogChooseS355ThenOk)
 {
     rd::Watchdog dog(90, "Profildatenbank (Material)");
-    auto driver = rd::Drive([&] {
+    auto script = [&] {
         const rd::XWin w = rd::WaitForWindow(kCaption);
         ASSERT_NE(w.id, 0u) << "no dialog";
         ASSERT_TRUE(rd::FocusWindow(w.id));
@@ -145,15 +158,9 @@ TEST_F(CrossTabDialogOnScreen, MaterialDialogChooseS355ThenOk)
         rd::SaveWindowShot(w.id, rd::ShotPath("MatTabDialog-S355"));
         ASSERT_TRUE(rd::ClickControl(kCaption, IDOK));
         EXPECT_TRUE(rd::WaitForUnmapped(w.id));
-        if (::testing::Test::HasFailure())
-            for (const rd::XWin& up : rd::ProgramWindows())
-                rd::CloseBox(up.id);
-    });
+    };
     CMatTabDlg dlg;
-    const INT_PTR result = dlg.DoModal();
-    ASSERT_TRUE(rd::PumpUntil([&] { return driver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                              20000));
-    driver.get();
+    const INT_PTR result = RunDriven(script, [&] { return dlg.DoModal(); });
     EXPECT_EQ(result, IDOK);
     EXPECT_DOUBLE_EQ(dlg.m_dE, 210000.0);
 }
@@ -164,7 +171,7 @@ TEST_F(CrossTabDialogOnScreen, DatabasePageBrowseTypeAndOk)
     const std::string chosen = (std::filesystem::temp_directory_path() / "tramelo-rd-querschnitte.db").string();
     std::ofstream(chosen) << "x";
     rd::Watchdog dog(90, "Datenbanken");
-    auto driver = rd::Drive([&] {
+    auto script = [&] {
         const rd::XWin w = rd::WaitForWindow(kCaption);
         ASSERT_NE(w.id, 0u) << "no sheet";
         ASSERT_TRUE(rd::FocusWindow(w.id));
@@ -201,17 +208,11 @@ TEST_F(CrossTabDialogOnScreen, DatabasePageBrowseTypeAndOk)
         rd::SaveWindowShot(w.id, rd::ShotPath("DatabasesPage"));
         ASSERT_TRUE(rd::ClickControl(kCaption, IDOK));
         EXPECT_TRUE(rd::WaitForUnmapped(w.id));
-        if (::testing::Test::HasFailure())
-            for (const rd::XWin& up : rd::ProgramWindows())
-                rd::CloseBox(up.id);
-    });
+    };
     CPropertySheet sheet("Allgemeine Einstellungen");
     CPropAppDB page;
     sheet.AddPage(&page);
-    const INT_PTR result = sheet.DoModal();
-    ASSERT_TRUE(rd::PumpUntil([&] { return driver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                              20000));
-    driver.get();
+    const INT_PTR result = RunDriven(script, [&] { return sheet.DoModal(); });
     std::filesystem::remove(chosen);
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(TramoReadDatabasePath(kZelvoDB), CString(chosen.c_str()));
