@@ -135,6 +135,15 @@ TEST_F(TableControlTest, RegisteredWithItsProgIdsAndTheTypeLibrary)
     EXPECT_EQ(CString("Yrttools"), lib.QueryValue(nullptr));
     CRegistryKey itf(HKEY_CLASSES_ROOT, "Interface\\{1148BBC4-3654-11D4-8363-000000000000}");
     EXPECT_EQ(CString("_CrossTab"), itf.QueryValue(nullptr));
+    CRegistryKey cls(HKEY_CLASSES_ROOT, "CLSID\\{6B4C967A-13B6-11D4-831C-000000000000}\\InprocServer32");
+    EXPECT_EQ(CString("Apartment"), cls.QueryValue("ThreadingModel"));
+
+    // Unregistration takes classes, names and the type library away again.
+    ASSERT_EQ(S_OK, ComRegisterServerLibrary(CROSS_PATH, true));
+    EXPECT_NE(S_OK, CLSIDFromProgID("Yrttools.CrossTab", &clsid));
+    EXPECT_THROW(CRegistryKey(HKEY_CLASSES_ROOT, "TypeLib\\{1148BBC3-3654-11D4-8363-000000000000}"),
+                 CRegistryKey::Exception);
+    ASSERT_EQ(S_OK, ComRegisterServerLibrary(CROSS_PATH));
 }
 
 TEST_F(TableControlTest, TypesAreTheUsableTablesWithTheFirstChosenAndItemsWithoutNullNames)
