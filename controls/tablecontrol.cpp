@@ -22,7 +22,7 @@ public:
         {
             CComboBox::OnKillFocus(pNewWnd);
             if (control)
-                control->OnTypeListLeft();
+                control->OnTypeListLeft(GetCurSel());
         }
 
     protected:
@@ -260,9 +260,20 @@ void CTableControl::ChooseItem(int index)
         m_item = index;
 }
 
-void CTableControl::OnTypeListLeft()
+void CTableControl::OnTypeListLeft(int index)
 {
+    // The items are read again; the chosen one stays chosen when the type
+    // is the same, so that leaving the list on the way to OK changes no value.
+    const CString chosen = index == m_type ? GetItemText() : CString();
+    if (index >= 0 && index < static_cast<int>(m_types.size()))
+        m_type = index;
     FillItems();
+    for (size_t i = 0; !chosen.IsEmpty() && i < m_items.size(); ++i)
+        if (m_items[i] == chosen) {
+            m_item = static_cast<int>(i);
+            Show();
+            break;
+        }
 }
 
 void CTableControl::ChooseFile()

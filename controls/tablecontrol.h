@@ -46,8 +46,9 @@ public:
     void ChooseItem(int index);
     // "Ändern": the file choice; a chosen file becomes the path and is opened.
     void ChooseFile();
-    // The type list lost the focus: the items are read again.
-    void OnTypeListLeft();
+    // The type list lost the focus showing the type of that index: the
+    // items are read again, the chosen one kept when the type is the same.
+    void OnTypeListLeft(int index);
 
     // The windows in the host.
     HWND CreateWindows(HWND host);

@@ -171,6 +171,19 @@ TEST_F(TableControlTest, TypesAreTheUsableTablesWithTheFirstChosenAndItemsWithou
     EXPECT_DOUBLE_EQ(Get(host, kCrossA), 5.5);
     EXPECT_DOUBLE_EQ(Get(host, kCrossIy), 6.5);
 
+    // Leaving the type list reads the items again and keeps the chosen one.
+    Choose(host, kTableItemList, "HEA 220");
+    CWnd* types = Child(host, kTableTypeList);
+    types->SendMessage(WM_KILLFOCUS);
+    EXPECT_EQ(Entries(host, kTableItemList), (std::vector<CString>{"HEA 200", "HEA 220", "Rohr 'Spezial'"}));
+    EXPECT_EQ(GetText(host, kCrossProfileName), CString("HEA 220"));
+    // A type shown without its change notice is read when the list is left.
+    static_cast<CComboBox*>(types)->SetCurSel(1);
+    types->SendMessage(WM_KILLFOCUS);
+    EXPECT_EQ(Entries(host, kTableItemList), (std::vector<CString>{"IPE 200", "IPE 220"}));
+    EXPECT_EQ(GetText(host, kCrossProfileName), CString("IPE 200"));
+    Choose(host, kTableTypeList, "HEA");
+
     // A type change refills the items at once.
     Choose(host, kTableTypeList, "IPE");
     EXPECT_EQ(Entries(host, kTableItemList), (std::vector<CString>{"IPE 200", "IPE 220"}));
