@@ -15,6 +15,15 @@ BOOL ControlCall(F&& call)
     try {
         call();
         return TRUE;
+    } catch (COleException* e) {
+        // No control in the dialog: the host says why in its place.
+        const bool missing = e->m_sc == E_NOINTERFACE;
+        const CString text = missing ? CString("Das Datenbank-Steuerelement ist nicht verfügbar; die Werte können "
+                                               "nicht aus der Datenbank übernommen werden.")
+                                     : e->GetErrorText();
+        e->Delete();
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
     } catch (CException* e) {
         const CString text = e->GetErrorText();
         e->Delete();

@@ -414,4 +414,21 @@ TEST_F(DatabasesTest, OkWithoutAUsableChoiceKeepsTheDialogAndWritesNothing)
     }
 }
 
+TEST_F(DatabasesTest, WithoutTheControlLibraryTheDialogSaysSoAndChangesNothing)
+{
+    ASSERT_EQ(S_OK, ComRegisterServerLibrary(CROSS_PATH, true));
+    CCrossTabDlg dlg;
+    dlg.m_dA = 7.0;
+    AfxScript().MessageBox(IDOK); // on opening
+    AfxScript().Dialog(IDD_CROSSTAB).Click(IDOK).Click(IDCANCEL);
+    AfxScript().MessageBox(IDOK); // on OK
+    const INT_PTR result = dlg.DoModal();
+    ASSERT_EQ(S_OK, ComRegisterServerLibrary(CROSS_PATH));
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_DOUBLE_EQ(dlg.m_dA, 7.0);
+    ASSERT_EQ(AfxScript().messageBoxTexts.size(), 2u);
+    EXPECT_NE(AfxScript().messageBoxTexts[1].Find("nicht verfügbar"), -1);
+    EXPECT_EQ(Stored(kZelvoDB), CString("<none>"));
+}
+
 } // namespace
