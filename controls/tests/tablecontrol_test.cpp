@@ -300,7 +300,14 @@ TEST_F(TableControlTest, APathThatDoesNotOpenShowsItsReasonThenTheFileChoice)
     host->SetProperty(kCrossPath, VT_BSTR, (folder + "/fehlt.db").c_str());
     EXPECT_TRUE(Entries(host, kTableTypeList).empty());
     EXPECT_TRUE(Entries(host, kTableItemList).empty());
-    EXPECT_THROW(Get(host, kCrossA), COleDispatchException*);
+    bool failed = false;
+    try {
+        Get(host, kCrossA);
+    } catch (COleDispatchException* e) {
+        failed = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(failed);
 }
 
 TEST_F(TableControlTest, ChangeChoosesAnotherDatabase)

@@ -215,8 +215,9 @@ TEST_F(LayerControlTest, ByProgIdAndAWindowWithoutAControlRefusesTheCall)
 {
     CWnd host;
     ASSERT_TRUE(host.CreateControl("Tramelo.TestPanel", "", WS_VISIBLE, CRect(0, 0, 100, 30), &dlg, 901));
-    EXPECT_NE(AfxGetControlDispatch(&host), nullptr);
-    AfxGetControlDispatch(&host)->Release();
+    IDispatch* disp = AfxGetControlDispatch(&host);
+    ASSERT_NE(disp, nullptr);
+    disp->Release();
     EXPECT_FALSE(host.CreateControl("Tramelo.TestPanel", "", WS_VISIBLE, CRect(0, 0, 100, 30), &dlg, 902))
         << "a window hosts one control";
 
