@@ -2,7 +2,8 @@
 // The framework's database classes on SQLite: a database file, record sets
 // with field exchange, and the exception that carries the engine's error.
 // Databases open read-only; the first change (AddNew, Edit, Delete) reopens
-// the file for writing unless it was opened read-only.
+// the file for writing unless it was opened read-only. A file of the old Jet
+// engine (*.mdb), known by its header, is refused with a message saying so.
 #include "afx/cstring.h"
 #include "afx/exceptions.h"
 #include "afx/object.h"
