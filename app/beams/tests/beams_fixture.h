@@ -139,15 +139,19 @@ public:
         ctx.m_pCurrentDoc = &doc;
         EXPECT_TRUE(frame->Create(nullptr, "Balkenliste", WS_OVERLAPPEDWINDOW, rect, nullptr, 0, 0, &ctx));
         frame->InitialUpdateFrame(&doc, TRUE);
+        hwnd = frame->m_hWnd;
         view = dynamic_cast<CSystemElementView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST));
         EXPECT_NE(view, nullptr);
         if (sys)
             doc.UpdateAllViews(nullptr, HINT_SYSTEM_REPLACED, sys);
     }
-    ~ListFrame()
+    ~ListFrame() { Close(); }
+    // The frame goes with its window.
+    void Close()
     {
-        if (frame && frame->m_hWnd)
+        if (hwnd && IsWindow(hwnd))
             frame->DestroyWindow();
+        hwnd = nullptr;
     }
     CListCtrl& List() const { return view->GetListCtrl(); }
     std::vector<CString> Column(int col) const
@@ -165,6 +169,7 @@ public:
         return -1;
     }
     CFrameWnd* frame = nullptr;
+    HWND hwnd = nullptr;
     CSystemElementView* view = nullptr;
 };
 
