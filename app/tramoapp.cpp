@@ -1,6 +1,7 @@
 #include "app/tramoapp.h"
 
 #include "app/beams/beamres.h"
+#include "app/databases/dbresource.h"
 #include "app/startup.h"
 #include "app/systemclass.h"
 #include "app/tramodoc.h"
@@ -33,6 +34,7 @@ void TramoRegisterResources()
     module.bitmaps[IDB_TREE_STATES] = TreeStateBitmap();
     AfxRegisterResourceModule(&module);
     BeamsRegisterResources();
+    DatabasesRegisterResources();
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace daoimpl {
@@ -148,9 +150,28 @@ std::shared_ptr<Connection> Connection::Open(const CString& path, bool readOnly)
     return c;
 }
 
+// The files of the old engine begin with its signature after four bytes.
+static bool IsJetFile(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    char head[20] = {};
+    const size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return n >= 19 && (std::memcmp(head + 4, "Standard Jet DB", 15) == 0 ||
+                       std::memcmp(head + 4, "Standard ACE DB", 15) == 0);
+}
+
 void Connection::OpenHandle(bool writable)
 {
     const std::string os = AfxOsPath(m_path);
+    if (IsJetFile(os)) {
+        CString text;
+        text.Format("Die Datei '%s' ist eine Datenbank im alten Jet-Format (*.mdb) und kann nicht gelesen werden.",
+                    m_path.GetString());
+        Throw(errNotADatabase, text);
+    }
     sqlite3* db = nullptr;
     const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_FULLMUTEX;
     int rc = sqlite3_open_v2(os.c_str(), &db, flags, nullptr);

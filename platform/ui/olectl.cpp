@@ -5,6 +5,7 @@
 #include "ui/wndimpl.h"
 
 #include "com/client.h"
+#include "com/dispdriver.h"
 #include "com/server.h"
 
 #include <QEvent>
@@ -66,6 +67,8 @@ private:
 struct Site {
     IUnknown* unknown = nullptr;
     IControlWindow* window = nullptr;
+    IControlInHost* inHost = nullptr; // a control of this layer's windows
+    HWND surface = nullptr;           // its window in the host
     EventSink* sink = nullptr;
     QPointer<QWidget> widget;
     CString failure; // shown in the host when the control could not be made
@@ -91,6 +94,11 @@ void release(HWND h)
         s.window->DestroyControlWidget();
         s.window->Release();
     }
+    if (s.inHost) {
+        s.inHost->SetEventSink(nullptr);
+        s.inHost->DestroyInHost();
+        s.inHost->Release();
+    }
     if (s.sink)
         s.sink->Release();
     if (s.unknown)
@@ -108,8 +116,12 @@ protected:
     {
         if (e->type() == QEvent::Resize || e->type() == QEvent::Show) {
             auto it = sites().find(m_h);
+            auto* w = static_cast<QWidget*>(o);
             if (it != sites().end() && it->second.widget)
-                it->second.widget->setGeometry(0, 0, static_cast<QWidget*>(o)->width(), static_cast<QWidget*>(o)->height());
+                it->second.widget->setGeometry(0, 0, w->width(), w->height());
+            if (it != sites().end() && it->second.surface)
+                if (CWnd* surface = CWnd::FromHandle(it->second.surface))
+                    surface->MoveWindow(0, 0, w->width(), w->height());
         } else if (e->type() == QEvent::Paint) {
             auto it = sites().find(m_h);
             if (it != sites().end() && !it->second.failure.IsEmpty()) {
@@ -141,6 +153,47 @@ HRESULT classId(LPCTSTR cls, CLSID& clsid)
     return CLSIDFromProgID(cls, &clsid);
 }
 
+// A control of this layer's windows: its window is the host's child. The
+// site is known before the control makes its windows, which may already
+// run a modal loop (a file choice at creation).
+HRESULT fillInHost(CWnd* host, IUnknown* unk)
+{
+    IControlInHost* in = nullptr;
+    HRESULT hr = unk->QueryInterface(IID_IControlInHost, reinterpret_cast<void**>(&in));
+    if (FAILED(hr)) {
+        unk->Release();
+        return hr;
+    }
+    // The host itself takes no focus: the control's windows do.
+    if (QWidget* w = host->GetQWidget())
+        w->setFocusPolicy(Qt::NoFocus);
+    const HWND h = host->m_hWnd;
+    Site s;
+    s.unknown = unk;
+    s.inHost = in;
+    s.sink = new EventSink(h);
+    sites()[h] = s;
+    in->SetEventSink(s.sink);
+    HWND surface = nullptr;
+    hr = in->CreateInHost(h, &surface);
+    auto it = sites().find(h);
+    if (it == sites().end()) // the host went while the control was made
+        return E_FAIL;
+    if (FAILED(hr) || !surface || !IsWindow(surface)) {
+        release(h);
+        return FAILED(hr) ? hr : E_FAIL;
+    }
+    it->second.surface = surface;
+    if (CWnd* sw = CWnd::FromHandle(surface)) {
+        CRect r;
+        host->GetClientRect(&r);
+        sw->MoveWindow(0, 0, r.Width(), r.Height());
+        if (QWidget* w = sw->GetQWidget())
+            w->setFocusPolicy(Qt::NoFocus);
+    }
+    return S_OK;
+}
+
 // Makes the control in a host that exists.
 HRESULT fill(CWnd* host, LPCTSTR cls)
 {
@@ -154,10 +207,8 @@ HRESULT fill(CWnd* host, LPCTSTR cls)
         return hr;
     IControlWindow* win = nullptr;
     hr = unk->QueryInterface(IID_IControlWindow, reinterpret_cast<void**>(&win));
-    if (FAILED(hr)) {
-        unk->Release();
-        return hr;
-    }
+    if (FAILED(hr))
+        return fillInHost(host, unk);
     Site s;
     s.unknown = unk;
     s.window = win;
@@ -186,6 +237,12 @@ void watch(CWnd* host)
 }
 
 } // namespace
+
+void AfxControlHostDestroyed(HWND h)
+{
+    if (sites().count(h))
+        release(h);
+}
 
 bool AfxIsControlClass(LPCTSTR cls)
 {
@@ -247,4 +304,69 @@ IDispatch* AfxGetControlDispatch(const CWnd* pHost)
     if (unk && FAILED(unk->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&disp))))
         disp = nullptr;
     return disp;
+}
+
+// ---- the host window's calls of its control
+
+BOOL CWnd::CreateControl(REFCLSID clsid, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                         UINT nID)
+{
+    return CreateControl(GuidToString(clsid).GetString(), lpszWindowName, dwStyle, rect, pParentWnd, nID);
+}
+
+BOOL CWnd::CreateControl(LPCTSTR lpszClass, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                         CWnd* pParentWnd, UINT nID)
+{
+    if (m_hWnd || !AfxCreateControl(lpszClass, dwStyle, rect, pParentWnd, nID, this))
+        return FALSE;
+    if (lpszWindowName && *lpszWindowName)
+        SetWindowText(lpszWindowName);
+    return TRUE;
+}
+
+namespace {
+COleDispatchDriver ControlDriver(const CWnd* host)
+{
+    IDispatch* disp = AfxGetControlDispatch(host);
+    if (!disp)
+        AfxThrowOleException(E_NOINTERFACE);
+    return COleDispatchDriver(disp);
+}
+} // namespace
+
+void CWnd::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...)
+{
+    COleDispatchDriver driver = ControlDriver(this);
+    va_list args;
+    va_start(args, pbParamInfo);
+    try {
+        driver.InvokeHelperV(dwDispID, wFlags, vtRet, pvRet, pbParamInfo, args);
+    } catch (...) {
+        va_end(args);
+        throw;
+    }
+    va_end(args);
+}
+
+void CWnd::GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const
+{
+    ControlDriver(this).GetProperty(dwDispID, vtProp, pvProp);
+}
+
+void CWnd::SetProperty(DISPID dwDispID, VARTYPE vtProp, ...)
+{
+    if (vtProp & ~0x00FF)
+        AfxThrowOleException(DISP_E_BADVARTYPE);
+    COleDispatchDriver driver = ControlDriver(this);
+    BYTE info[2] = {static_cast<BYTE>(vtProp), 0};
+    va_list args;
+    va_start(args, vtProp);
+    try {
+        driver.InvokeHelperV(dwDispID, vtProp == VT_DISPATCH ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT,
+                             VT_EMPTY, nullptr, info, args);
+    } catch (...) {
+        va_end(args);
+        throw;
+    }
+    va_end(args);
 }

@@ -9,6 +9,9 @@
 // parent as WM_NOTIFY CTLN_EVENT (NMCTLEVENT), which the dialog handles with
 // ON_CONTROL_EVENT(id, handler).
 //
+// A control library that uses this layer answers IControlInHost instead
+// (below) and makes its child windows in the host window.
+//
 // In a dialog template a control is an item whose class is the control's
 // ProgID or its class id in braces: rc::Control("", 1387, "Tramelo.Gauge",
 // WS_VISIBLE | WS_TABSTOP, x, y, cx, cy). CWnd::CreateEx with such a class
@@ -18,6 +21,27 @@
 #include "ui/wnd.h"
 
 constexpr UINT CTLN_EVENT = 0U - 1800;
+
+// {6B1D7A41-3C55-4E0B-9A71-2F4C8D9E0A11}
+constexpr IID IID_IControlInHost = {0x6B1D7A41, 0x3C55, 0x4E0B, {0x9A, 0x71, 0x2F, 0x4C, 0x8D, 0x9E, 0x0A, 0x11}};
+
+// What a control made of this layer's windows offers its host in place of
+// IControlWindow: its windows are children of the host window, so that the
+// dialog's focus and keys reach them like any other control's.
+class IControlInHost : public IUnknown {
+public:
+    // Makes the control's window as a child of host; *surface is that
+    // window, which the host keeps at its own client size. The control may
+    // show modal windows from here and from any of its calls.
+    STDMETHOD(CreateInHost)(HWND host, HWND* surface) = 0;
+    // Where events go from now on; nullptr when the host goes.
+    STDMETHOD(SetEventSink)(IDispatch* sink) = 0;
+    // The host is going: the control lets go of its windows, which go with the host.
+    STDMETHOD(DestroyInHost)() = 0;
+
+protected:
+    ~IControlInHost() = default;
+};
 
 struct NMCTLEVENT {
     NMHDR hdr;

@@ -1186,6 +1186,8 @@ BOOL CWnd::DestroyWindow()
     d->destroying = true;
     HWND h = m_hWnd;
     SendMessage(WM_DESTROY);
+    // A hosted control ends with its host window, not later with the widget.
+    AfxControlHostDestroyed(h);
     // Children go after their parent got WM_DESTROY, before its widget.
     std::vector<HWND> kids = d->children;
     for (HWND k : kids)

@@ -8,6 +8,7 @@
 // contexts draw into; controls are the matching Qt widgets. All input comes
 // through the one queue; main and nested loops pull from it.
 #include "afx/cstring.h"
+#include "com/variant.h"
 #include "gdi/dc.h"
 #include "ui/cmdtarget.h"
 
@@ -267,6 +268,20 @@ public:
     BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL) const;
     int GetScrollLimit(int nBar) const;
     void DragAcceptFiles(BOOL = TRUE) {}
+
+    // ---- controls of component servers (olectl.h)
+    // Makes this window the host of a control, made by its class id or by a
+    // class name (ProgID or class id in braces); FALSE with no window made.
+    BOOL CreateControl(REFCLSID clsid, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                       UINT nID);
+    BOOL CreateControl(LPCTSTR lpszClass, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                       UINT nID);
+    // Calls of the hosted control as those of COleDispatchDriver: a failing
+    // call throws COleDispatchException (with the control's text) or
+    // COleException; without a control, COleException E_NOINTERFACE.
+    void InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...);
+    void GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const;
+    void SetProperty(DISPID dwDispID, VARTYPE vtProp, ...);
 
     // ---- data exchange (dialogs and pages)
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);

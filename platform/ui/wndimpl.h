@@ -51,6 +51,8 @@ struct WndData {
 };
 
 WndData* AfxWndData(HWND h);
+// The host window h is being destroyed: its control, if any, is let go (olectl.cpp).
+void AfxControlHostDestroyed(HWND h);
 // Set by the main loop while it takes its next message: only then do waiting
 // calls of outside programs (com/bus.h) come out of GetMessage, as WM_NULL.
 void AfxSetMainPump(bool on);

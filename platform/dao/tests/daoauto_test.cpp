@@ -114,6 +114,14 @@ TEST_F(AutomationTest, ErrorsCarryAGermanDescription)
 {
     const std::string before = Bytes(m_path);
     const std::string missing = Folder() + "/keine.mdb";
+    // The old engine's file: its signature after four bytes, then pages.
+    const std::string jet = Folder() + "/alt.mdb";
+    {
+        std::ofstream out(jet, std::ios::binary);
+        out << std::string("\x00\x01\x00\x00", 4) << "Standard Jet DB" << std::string(2048 - 19, '\0');
+    }
+    const std::string text = Folder() + "/notiz.db";
+    std::ofstream(text) << "Name;A;Iy\nIPE 200;28.5;1943\n";
     dao::Database db = dao::DBEngine::Get().OpenDatabase(CString(m_path));
     struct Case {
         const char* what;
@@ -134,6 +142,10 @@ TEST_F(AutomationTest, ErrorsCarryAGermanDescription)
          daoimpl::errFieldNotFound, "nicht vorhanden"},
         {"unknown field of a record", [&] { db.OpenRecordset("HEA").Field("E"); }, daoimpl::errFieldNotFound,
          "Feld 'E'"},
+        {"old engine's file", [&] { dao::DBEngine::Get().OpenDatabase(CString(jet)); }, daoimpl::errNotADatabase,
+         "im alten Jet-Format (*.mdb) und kann nicht gelesen werden"},
+        {"text file", [&] { dao::DBEngine::Get().OpenDatabase(CString(text)); }, daoimpl::errNotADatabase,
+         "keine Datenbank"},
         {"closed database", [&] { dao::Database().TableDefs(); }, daoimpl::errNotOpen, "nicht geöffnet"},
     };
     for (const Case& c : cases) {
