@@ -10,5 +10,4 @@ list(APPEND APP_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/beams/tests/beams_test.cpp)
 list(APPEND APP_RDTESTS
   ${CMAKE_CURRENT_LIST_DIR}/beams/tests/beams_rdtest.cpp)
-find_package(SQLite3 REQUIRED)
-list(APPEND APP_LIBS dao reg SQLite::SQLite3)
+list(APPEND APP_LIBS dao reg)

@@ -2,8 +2,12 @@
 // sorts, a click picks a beam, a double click opens "Balkeneingenschaften",
 // whose pages the mouse and keyboard fill; OK applies, the row shows it.
 #include "app/beams/beamsheets.h"
+#include "app/databases/dbresource.h"
+#include "controls/crossids.h"
 #include "beams_fixture.h"
 
+#include "com/client.h"
+#include "reg/settings.h"
 #include "ui/wndimpl.h"
 
 #include "../../../platform/ui/tests/realdisplay.h"
@@ -158,6 +162,10 @@ protected:
     {
         RealDisplayTest::SetUp();
         BeamsRegisterResources();
+        DatabasesRegisterResources();
+        ASSERT_EQ(S_OK, ComRegisterServerLibrary(CROSS_PATH));
+        SaveSetting(kCrossTabSettings, "Database", "File", "");
+        TramoWriteDatabasePath(kZelvoDB, "");
         MakeTypesDb();
         doc.AddView(&recorder);
     }
@@ -241,8 +249,17 @@ TEST_F(BeamListOnScreen, ADoubleClickedBeamTakesTheSheetsValuesByRealInput)
         Settle();
         TypeInto(kSheet, IDC_BEAM_NAME, "Riegel 1");
         ClickTab(kSheet, "Querschnitt");
-        TypeInto(kSheet, IDC_CROSS_A, "53.8");
-        TypeInto(kSheet, IDC_CROSS_IY, "3692");
+        ASSERT_TRUE(rd::ClickControl(kSheet, IDC_CROSS_DB));
+        const rd::XWin db = rd::WaitForWindow("Profildatenbank");
+        ASSERT_NE(db.id, 0u) << "no cross-section dialog";
+        Settle();
+        ChooseInList("Profildatenbank", kTableTypeList, "HEA");
+        ChooseInList("Profildatenbank", kTableItemList, "HEA 200");
+        rd::SaveWindowShot(db.id, rd::ShotPath("beam-sheet-crosstab-HEA200"));
+        ASSERT_TRUE(rd::ClickControl("Profildatenbank", IDOK));
+        ASSERT_TRUE(rd::WaitForUnmapped(db.id));
+        Settle();
+        rd::SaveWindowShot(sheet.id, rd::ShotPath("beam-sheet-cross-section"));
         ClickTab(kSheet, "Gelenke");
         ASSERT_TRUE(rd::ClickControl(kSheet, IDC_HINGE_BOTH));
         ClickTab(kSheet, "Geometrie");

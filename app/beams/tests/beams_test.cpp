@@ -3,7 +3,11 @@
 #include "app/beams/beamsheets.h"
 #include "beams_fixture.h"
 
+#include "app/databases/dbresource.h"
+#include "controls/crossids.h"
 #include "model/bauteil.h"
+#include "com/client.h"
+#include "reg/settings.h"
 #include "ui/commdlg.h"
 
 #include <sys/stat.h>
@@ -573,6 +577,135 @@ TEST_F(BeamsTest, SelectDialogRemembersChoiceAndNameAndNeedsAName)
     EXPECT_EQ(enabled, (std::vector<int>{0, 1, 0, 0}));
     EXPECT_EQ(dlg.m_nChoice, 1);
     EXPECT_EQ(dlg.m_strName, "HEA 200 S355") << "the name stays with the choice by dialog";
+}
+
+// ---- with the databases and their controls
+
+// The user's choice in one of the lists of a hosted table control.
+void ChooseInControl(CWnd* dlg, UINT host, UINT list, const char* text)
+{
+    CWnd* h = dlg->GetDlgItem(static_cast<int>(host));
+    CWnd* surface = h ? h->GetWindow(GW_CHILD) : nullptr;
+    auto* box = surface ? dynamic_cast<CComboBox*>(surface->GetDlgItem(static_cast<int>(list))) : nullptr;
+    ASSERT_NE(box, nullptr) << text;
+    ASSERT_GE(box->SelectString(-1, text), 0) << text;
+    box->GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(list, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box->m_hWnd));
+}
+
+class BeamsWithDatabasesTest : public BeamsTest {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(S_OK, ComRegisterServerLibrary(CROSS_PATH)); }
+    void SetUp() override
+    {
+        BeamsTest::SetUp();
+        DatabasesRegisterResources();
+        SaveSetting(kCrossTabSettings, "Database", "File", "");
+        SaveSetting(kMatTabSettings, "Database", "File", "");
+        // The shipped files, and the user's own copy of the basic types.
+        for (const char* v : {kZelvoDB, kMatDB, kConfigDB})
+            TramoWriteDatabasePath(v, "");
+    }
+};
+
+TEST_F(BeamsWithDatabasesTest, PagesTakeValuesFromTheDatabaseDialogsAndCancelKeepsThem)
+{
+    AddBeams(sys, {{0, 0, 4, 0}});
+    CBeamPropertySheet sheet("Balkeneingenschaften");
+    sheet.SetBeam(Beam(sys, 1));
+    CString a, iy, e, afterCancel;
+    AfxScript()
+        .Dialog()
+        .Page(4)
+        .Click(IDC_CROSS_DB)
+        .Do([&](CWnd* s) { afterCancel = PageText(s, IDC_CROSS_A); })
+        .Click(IDC_CROSS_DB)
+        .Do([&](CWnd* s) {
+            a = PageText(s, IDC_CROSS_A);
+            iy = PageText(s, IDC_CROSS_IY);
+        })
+        .Page(5)
+        .Text(IDC_MAT_E, "1000")
+        .Click(IDC_MAT_DB)
+        .Do([&](CWnd* s) { e = PageText(s, IDC_MAT_E); })
+        .Click(IDOK);
+    AfxScript().Dialog(IDD_CROSSTAB).Do([](CWnd* w) { ChooseInControl(w, IDC_CROSSTAB, kTableItemList, "HEA 300"); }).Click(IDCANCEL);
+    AfxScript()
+        .Dialog(IDD_CROSSTAB)
+        .Do([](CWnd* w) {
+            ChooseInControl(w, IDC_CROSSTAB, kTableTypeList, "HEA");
+            ChooseInControl(w, IDC_CROSSTAB, kTableItemList, "HEA 200");
+        })
+        .Click(IDOK);
+    AfxScript()
+        .Dialog(IDD_MATTAB)
+        .Do([](CWnd* w) {
+            ChooseInControl(w, IDC_MATTAB, kTableTypeList, "Beton");
+            ChooseInControl(w, IDC_MATTAB, kTableItemList, "C30/37");
+        })
+        .Click(IDOK);
+    ASSERT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(afterCancel, "60");
+    EXPECT_EQ(a, "53.8");
+    EXPECT_EQ(iy, "3692");
+    EXPECT_EQ(e, "33000");
+    EXPECT_EQ(sheet.m_cross.m_dA, 53.8);
+    EXPECT_EQ(sheet.m_mat.m_dE, 33000.0);
+}
+
+// HEA 200 and S355 from the databases, stored as "HEA 200 S355"; another
+// beam takes that type.
+TEST_F(BeamsWithDatabasesTest, ABeamsDatabaseValuesBecomeABasicTypeAnotherBeamTakes)
+{
+    AddBeams(sys, {{0, 0, 4, 0}, {4, 0, 4, 3}});
+    ListFrame lf(doc, &sys);
+    lf.List().SetItemState(lf.RowOf(Beam(sys, 1)), LVIS_SELECTED, LVIS_SELECTED);
+    AfxScript()
+        .Dialog()
+        .Page(4)
+        .Click(IDC_CROSS_DB)
+        .Page(5)
+        .Click(IDC_MAT_DB)
+        .Page(3)
+        .Check(IDC_HINGE_A)
+        .Page(0)
+        .Click(IDC_BASETYPE_DEFINE)
+        .Click(IDOK);
+    AfxScript()
+        .Dialog(IDD_CROSSTAB)
+        .Do([](CWnd* w) {
+            ChooseInControl(w, IDC_CROSSTAB, kTableTypeList, "HEA");
+            ChooseInControl(w, IDC_CROSSTAB, kTableItemList, "HEA 200");
+        })
+        .Click(IDOK);
+    AfxScript()
+        .Dialog(IDD_MATTAB)
+        .Do([](CWnd* w) {
+            ChooseInControl(w, IDC_MATTAB, kTableTypeList, "Stahl");
+            ChooseInControl(w, IDC_MATTAB, kTableItemList, "S355");
+        })
+        .Click(IDOK);
+    AfxScript().Dialog(IDD_BASETYPE_NAME).Text(IDC_BASETYPE_NEWNAME, "HEA 200 S355").Click(IDOK);
+    lf.view->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 250));
+    EXPECT_EQ(Beam(sys, 1)->GetA(), 53.8);
+    EXPECT_EQ(Beam(sys, 1)->GetIy(), 3692.0);
+    EXPECT_EQ(Beam(sys, 1)->GetE(), 210000.0);
+
+    lf.List().SetItemState(lf.RowOf(Beam(sys, 2)), LVIS_SELECTED, LVIS_SELECTED);
+    AfxScript().Dialog().SelectString(IDC_BASETYPE, "HEA 200 S355").Click(IDOK);
+    lf.view->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 250));
+    CWgvBalken* other = Beam(sys, 2);
+    EXPECT_EQ(other->GetA(), 53.8);
+    EXPECT_EQ(other->GetIy(), 3692.0);
+    EXPECT_EQ(other->GetE(), 210000.0);
+    EXPECT_TRUE(other->HasHingeA());
+    EXPECT_FALSE(other->HasHingeB());
+    EXPECT_EQ(other->GetType(), "HEA 200 S355");
+    EXPECT_EQ(lf.List().GetItemText(lf.RowOf(other), 2), "HEA 200 S355");
+    EXPECT_TRUE(Messages().empty());
+    // Into the user's copy, never into the shipped file.
+    const std::string own(TramoReadDatabasePath(kConfigDB).GetString());
+    EXPECT_EQ(own.rfind(Folder(), 0), 0u) << own;
+    EXPECT_EQ(Query(own, "SELECT Iy FROM BasicBeams WHERE Name = 'HEA 200 S355'"), "3692.0");
 }
 
 TEST(BeamHingeCodeTest, CodesAndFlagsAreInverse)
