@@ -13,12 +13,9 @@
 #include "../../../platform/ui/tests/realdisplay.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QComboBox>
 #include <QLabel>
 #include <QHeaderView>
-#include <QTabBar>
 #include <QTreeWidget>
 
 #include <chrono>
@@ -53,24 +50,15 @@ void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
 
 CPoint Centre(const RECT& r) { return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
 
-void ClickTab(const std::string& caption, const QString& text)
+void ClickTab(const std::string& caption, const char* text)
 {
-    RECT r;
-    ASSERT_TRUE(GlobalRect(
-        [&]() -> QRect {
-            QWidget* top = TopLevel(caption);
-            QTabBar* tb = top ? top->findChild<QTabBar*>() : nullptr;
-            if (!tb)
-                return QRect();
-            for (int i = 0; i < tb->count(); ++i)
-                if (tb->tabText(i) == text)
-                    return QRect(tb->mapToGlobal(tb->tabRect(i).topLeft()), tb->tabRect(i).size());
-            return QRect();
-        },
-        r))
-        << text.toStdString();
-    const CPoint c = Centre(r);
-    ASSERT_TRUE(rd::Click(c.x, c.y));
+    ASSERT_TRUE(rd::ClickTab(caption, text)) << text;
+    Settle();
+}
+
+void ChooseInList(const std::string& caption, int id, const char* text)
+{
+    ASSERT_TRUE(rd::ChooseInList(caption, id, text)) << "list " << id << ": " << text;
     Settle();
 }
 
@@ -82,49 +70,6 @@ void TypeInto(const std::string& caption, int id, const std::string& text)
     Settle();
     ASSERT_TRUE(rd::PressKey("ctrl+a"));
     ASSERT_TRUE(rd::TypeText(text));
-}
-
-QComboBox* ComboOf(const std::string& caption, int id)
-{
-    QWidget* top = TopLevel(caption);
-    if (!top)
-        return nullptr;
-    for (QComboBox* cb : top->findChildren<QComboBox*>()) {
-        const QVariant h = cb->property("tramelo_hwnd");
-        CWnd* w = h.isValid() ? CWnd::FromHandle(reinterpret_cast<HWND>(h.toULongLong())) : nullptr;
-        if (w && w->GetDlgCtrlID() == id && cb->isVisible())
-            return cb;
-    }
-    return nullptr;
-}
-
-// Opens a drop-down list by a click and clicks the item with that text.
-void ChooseInList(const std::string& caption, int id, const QString& text)
-{
-    RECT box;
-    ASSERT_TRUE(rd::ControlRect(caption, id, box));
-    const CPoint c = Centre(box);
-    ASSERT_TRUE(rd::Click(c.x, c.y));
-    RECT r;
-    ASSERT_TRUE(rd::WaitFor(
-        [&] {
-            return GlobalRect(
-                [&]() -> QRect {
-                    QComboBox* cb = ComboOf(caption, id);
-                    const int item = cb ? cb->findText(text) : -1;
-                    if (item < 0 || !cb->view()->isVisible())
-                        return QRect();
-                    QRect ir = cb->view()->visualRect(cb->model()->index(item, 0));
-                    return QRect(cb->view()->viewport()->mapToGlobal(ir.topLeft()), ir.size());
-                },
-                r);
-        },
-        5000))
-        << "the list of " << id << " did not open";
-    Settle();
-    const CPoint at = Centre(r);
-    ASSERT_TRUE(rd::Click(at.x, at.y));
-    Settle();
 }
 
 // Texts of one line on labels and buttons that need more room than they have.

@@ -592,6 +592,19 @@ void ChooseInControl(CWnd* dlg, UINT host, UINT list, const char* text)
     box->GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(list, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box->m_hWnd));
 }
 
+// The next database dialog: the type and the item chosen, then OK.
+void AnswerTableDialog(UINT dialog, UINT host, const char* type, const char* item)
+{
+    const CString t(type), i(item);
+    AfxScript()
+        .Dialog(dialog)
+        .Do([=](CWnd* w) {
+            ChooseInControl(w, host, kTableTypeList, t.GetString());
+            ChooseInControl(w, host, kTableItemList, i.GetString());
+        })
+        .Click(IDOK);
+}
+
 class BeamsWithDatabasesTest : public BeamsTest {
 protected:
     static void SetUpTestSuite() { ASSERT_EQ(S_OK, ComRegisterServerLibrary(CROSS_PATH)); }
@@ -629,20 +642,8 @@ TEST_F(BeamsWithDatabasesTest, PagesTakeValuesFromTheDatabaseDialogsAndCancelKee
         .Do([&](CWnd* s) { e = PageText(s, IDC_MAT_E); })
         .Click(IDOK);
     AfxScript().Dialog(IDD_CROSSTAB).Do([](CWnd* w) { ChooseInControl(w, IDC_CROSSTAB, kTableItemList, "HEA 300"); }).Click(IDCANCEL);
-    AfxScript()
-        .Dialog(IDD_CROSSTAB)
-        .Do([](CWnd* w) {
-            ChooseInControl(w, IDC_CROSSTAB, kTableTypeList, "HEA");
-            ChooseInControl(w, IDC_CROSSTAB, kTableItemList, "HEA 200");
-        })
-        .Click(IDOK);
-    AfxScript()
-        .Dialog(IDD_MATTAB)
-        .Do([](CWnd* w) {
-            ChooseInControl(w, IDC_MATTAB, kTableTypeList, "Beton");
-            ChooseInControl(w, IDC_MATTAB, kTableItemList, "C30/37");
-        })
-        .Click(IDOK);
+    AnswerTableDialog(IDD_CROSSTAB, IDC_CROSSTAB, "HEA", "HEA 200");
+    AnswerTableDialog(IDD_MATTAB, IDC_MATTAB, "Beton", "C30/37");
     ASSERT_EQ(sheet.DoModal(), IDOK);
     EXPECT_EQ(afterCancel, "60");
     EXPECT_EQ(a, "53.8");
@@ -670,20 +671,8 @@ TEST_F(BeamsWithDatabasesTest, ABeamsDatabaseValuesBecomeABasicTypeAnotherBeamTa
         .Page(0)
         .Click(IDC_BASETYPE_DEFINE)
         .Click(IDOK);
-    AfxScript()
-        .Dialog(IDD_CROSSTAB)
-        .Do([](CWnd* w) {
-            ChooseInControl(w, IDC_CROSSTAB, kTableTypeList, "HEA");
-            ChooseInControl(w, IDC_CROSSTAB, kTableItemList, "HEA 200");
-        })
-        .Click(IDOK);
-    AfxScript()
-        .Dialog(IDD_MATTAB)
-        .Do([](CWnd* w) {
-            ChooseInControl(w, IDC_MATTAB, kTableTypeList, "Stahl");
-            ChooseInControl(w, IDC_MATTAB, kTableItemList, "S355");
-        })
-        .Click(IDOK);
+    AnswerTableDialog(IDD_CROSSTAB, IDC_CROSSTAB, "HEA", "HEA 200");
+    AnswerTableDialog(IDD_MATTAB, IDC_MATTAB, "Stahl", "S355");
     AfxScript().Dialog(IDD_BASETYPE_NAME).Text(IDC_BASETYPE_NEWNAME, "HEA 200 S355").Click(IDOK);
     lf.view->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 250));
     EXPECT_EQ(Beam(sys, 1)->GetA(), 53.8);
