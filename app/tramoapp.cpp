@@ -1,5 +1,6 @@
 #include "app/tramoapp.h"
 
+#include "app/beams/beamres.h"
 #include "app/databases/dbresource.h"
 #include "app/startup.h"
 #include "app/systemclass.h"
@@ -32,6 +33,7 @@ void TramoRegisterResources()
     module.strings[128] = "Tramelo";
     module.bitmaps[IDB_TREE_STATES] = TreeStateBitmap();
     AfxRegisterResourceModule(&module);
+    BeamsRegisterResources();
     DatabasesRegisterResources();
 }
 

@@ -889,7 +889,11 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE cmp, DWORD_PTR data)
     if (!t || !cmp)
         return FALSE;
     Guard gd;
-    std::vector<QTreeWidgetItem*> items;
+    // Taking the rows out forgets their selection; they keep it here.
+    QTreeWidgetItem* current = t->currentItem();
+    std::vector<QTreeWidgetItem*> items, selected;
+    for (QTreeWidgetItem* it : t->selectedItems())
+        selected.push_back(it);
     while (t->topLevelItemCount())
         items.push_back(t->takeTopLevelItem(0));
     std::stable_sort(items.begin(), items.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
@@ -898,6 +902,10 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE cmp, DWORD_PTR data)
     });
     for (QTreeWidgetItem* it : items)
         t->addTopLevelItem(it);
+    if (current)
+        t->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    for (QTreeWidgetItem* it : selected)
+        it->setSelected(true);
     return TRUE;
 }
 

@@ -7,10 +7,13 @@
 #include "ui/wnd.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMetaObject>
+#include <QTabBar>
 #include <QThread>
 #include <QVariant>
 #include <QWidget>
@@ -494,6 +497,55 @@ bool ClickButton(const std::string& caption, const std::string& text)
 {
     RECT r;
     return ButtonRect(caption, text, r) && clickCentre(r);
+}
+
+bool ClickTab(const std::string& caption, const std::string& text)
+{
+    RECT r{};
+    bool found = false;
+    bool ran = OnMainThread([&] {
+        QWidget* top = topLevelTitled(caption);
+        QTabBar* tabs = top ? top->findChild<QTabBar*>() : nullptr;
+        for (int i = 0; tabs && i < tabs->count() && !found; ++i)
+            if (plain(tabs->tabText(i)) == QString::fromStdString(text)) {
+                const QRect tr = tabs->tabRect(i);
+                const QPoint tl = tabs->mapToGlobal(tr.topLeft());
+                r = RECT{tl.x(), tl.y(), tl.x() + tr.width(), tl.y() + tr.height()};
+                found = true;
+            }
+    });
+    return ran && found && clickCentre(r);
+}
+
+bool ChooseInList(const std::string& caption, int id, const std::string& text)
+{
+    RECT box;
+    if (!ControlRect(caption, id, box) || !clickCentre(box))
+        return false;
+    RECT r{};
+    const bool open = WaitFor(
+        [&] {
+            bool shown = false;
+            OnMainThread([&] {
+                QWidget* top = topLevelTitled(caption);
+                for (QComboBox* cb : top ? top->findChildren<QComboBox*>() : QList<QComboBox*>()) {
+                    const QVariant h = cb->property("tramelo_hwnd");
+                    CWnd* w = h.isValid() ? CWnd::FromHandle(reinterpret_cast<HWND>(h.toULongLong())) : nullptr;
+                    const int item = cb->findText(QString::fromStdString(text));
+                    if (!w || w->GetDlgCtrlID() != id || item < 0 || !cb->view()->isVisible())
+                        continue;
+                    const QRect ir = cb->view()->visualRect(cb->model()->index(item, 0));
+                    const QPoint tl = cb->view()->viewport()->mapToGlobal(ir.topLeft());
+                    r = RECT{tl.x(), tl.y(), tl.x() + ir.width(), tl.y() + ir.height()};
+                    shown = !ir.isEmpty();
+                }
+            });
+            return shown;
+        },
+        5000);
+    // The list's opening animation ends before the click.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    return open && clickCentre(r);
 }
 
 // ---- running

@@ -105,6 +105,11 @@ bool ButtonRect(const std::string& caption, const std::string& text, RECT& out);
 // Clicks the centre of a control or button found as above.
 bool ClickControl(const std::string& caption, int id);
 bool ClickButton(const std::string& caption, const std::string& text);
+// Clicks the tab with that text of the property sheet with that caption.
+bool ClickTab(const std::string& caption, const std::string& text);
+// Opens the list of the combo box (by id) with a click and clicks its item
+// with that text; false when the list did not open or has no such item.
+bool ChooseInList(const std::string& caption, int id, const std::string& text);
 
 // ---- running a test
 
