@@ -1,5 +1,7 @@
 #include "app/tramoapp.h"
 
+#include "app/results/resultres.h"
+#include "app/settings/settingsres.h"
 #include "app/startup.h"
 #include "app/systemclass.h"
 #include "app/tramodoc.h"
@@ -31,6 +33,8 @@ void TramoRegisterResources()
     module.strings[128] = "Tramelo";
     module.bitmaps[IDB_TREE_STATES] = TreeStateBitmap();
     AfxRegisterResourceModule(&module);
+    ResultsRegisterResources();
+    SettingsRegisterResources();
 }
 
 namespace {
