@@ -26,6 +26,7 @@ public:
     void OnChartProperties();
     // The object of a mapped item (a load case or a chart).
     CWgvObject* GetItemObject(HTREEITEM item) const;
+    int GetMappedItemCount() const { return static_cast<int>(m_items.size()); }
 
 protected:
     void AddChart(CWgvChart* chart);

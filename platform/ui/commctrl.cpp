@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QHeaderView>
+#include <QStyle>
 #include <QListView>
 #include <QPointer>
 #include <QTabBar>
@@ -244,6 +245,12 @@ QWidget* AfxCreateCommonControlWidget(CWnd* wnd, QWidget* parent)
         return t;
     }
     return nullptr;
+}
+
+// The width items' icons are drawn at: the view's icon size, else the style's small icon.
+static int iconWidth(const QTreeWidget* t)
+{
+    return t->iconSize().isValid() ? t->iconSize().width() : t->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, t);
 }
 
 static QTreeWidget* treeOf(const CWnd* w)
@@ -609,7 +616,7 @@ BOOL CTreeCtrl::GetItemRect(HTREEITEM h, LPRECT r, BOOL bTextOnly) const
     QPoint o = t->viewport()->mapTo(t, QPoint(0, 0));
     vr.translate(o);
     if (bTextOnly) {
-        int icon = it->icon(0).isNull() ? 0 : t->iconSize().width() + 4;
+        int icon = it->icon(0).isNull() ? 0 : iconWidth(t) + 4;
         int w = t->fontMetrics().horizontalAdvance(it->text(0)) + 4;
         vr = QRect(vr.left() + icon, vr.top(), w, vr.height());
     }
@@ -632,7 +639,7 @@ HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const
     GetItemRect(handleOf(it), &label, TRUE);
     UINT flags = TVHT_ONITEMRIGHT;
     bool hasIcon = !it->icon(0).isNull();
-    int iconLeft = label.left - (hasIcon ? t->iconSize().width() + 4 : 0);
+    int iconLeft = label.left - (hasIcon ? iconWidth(t) + 4 : 0);
     if (pt.x >= label.left && pt.x < label.right)
         flags = TVHT_ONITEMLABEL;
     else if (hasIcon && pt.x >= iconLeft && pt.x < label.left) {

@@ -104,6 +104,37 @@ TEST_F(CommCtrlTest, ClicksSelectByHitTestAndNotifyTheParent)
     EXPECT_EQ(tree.GetSelectedItem(), first);
 }
 
+TEST_F(CommCtrlTest, AStateImageLiesLeftOfTheLabelAtTheDrawnIconWidth)
+{
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASLINES, CRect(0, 0, 200, 200), &host, 9));
+    CImageList states;
+    ASSERT_TRUE(states.Create(16, 16, ILC_MASK, 0, 0));
+    for (int i = 0; i < 3; ++i) {
+        QImage img(16, 16, QImage::Format_RGB32);
+        img.fill(qRgb(0, 80 * i, 0));
+        states.Add(img);
+    }
+    tree.SetImageList(&states, TVSIL_STATE);
+    HTREEITEM plain = tree.InsertItem("Ordner");
+    HTREEITEM ticked = tree.InsertItem(TVIF_TEXT | TVIF_STATE, "Kurve", 0, 0, INDEXTOSTATEIMAGEMASK(2),
+                                       TVIS_STATEIMAGEMASK, 0, plain, TVI_LAST);
+    tree.Expand(plain, TVE_EXPAND);
+    CRect row, label;
+    ASSERT_TRUE(tree.GetItemRect(ticked, &row, FALSE));
+    ASSERT_TRUE(tree.GetItemRect(ticked, &label, TRUE));
+    EXPECT_GE(label.left - row.left, 16) << "the label starts after the image";
+    UINT flags = 0;
+    EXPECT_EQ(tree.HitTest(CPoint(label.left - 8, label.CenterPoint().y), &flags), ticked);
+    EXPECT_EQ(flags, TVHT_ONITEMSTATEICON);
+    EXPECT_EQ(tree.HitTest(CPoint(label.left + 2, label.CenterPoint().y), &flags), ticked);
+    EXPECT_EQ(flags, TVHT_ONITEMLABEL);
+    CRect plainLabel;
+    ASSERT_TRUE(tree.GetItemRect(plain, &plainLabel, TRUE));
+    tree.HitTest(CPoint(std::max(0, plainLabel.left - 8), plainLabel.CenterPoint().y), &flags);
+    EXPECT_NE(flags, TVHT_ONITEMSTATEICON) << "an item without a state image has none to hit";
+}
+
 TEST_F(CommCtrlTest, ListControlColumnsItemsSelectionAndSorting)
 {
     CListCtrl list;
