@@ -15,4 +15,5 @@ list(APPEND APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/settings/beamsectiondlg.cpp)
 list(APPEND APP_LIBS reg)
 list(APPEND APP_TESTS
-  ${CMAKE_CURRENT_LIST_DIR}/tests/results_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/tests/results_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/settings_test.cpp)

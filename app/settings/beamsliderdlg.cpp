@@ -15,6 +15,10 @@ const Group kGroups[] = {{IDC_SLIDER_IY, IDC_SLIDER_IY_VALUE, IDC_SLIDER_IY_MAX,
                          {IDC_SLIDER_E, IDC_SLIDER_E_VALUE, IDC_SLIDER_E_MAX, IDC_SLIDER_E_MIN}};
 } // namespace
 
+BEGIN_MESSAGE_MAP(CBeamSliderDlg, CDialog)
+    ON_WM_HSCROLL()
+END_MESSAGE_MAP()
+
 CBeamSliderDlg::CBeamSliderDlg(CWgvSystem* pSystem, CWgvBalken* pBeam, CWnd* pParent)
     : CDialog(IDD_BEAM_SLIDERS, pParent), m_pSystem(pSystem), m_pBeam(pBeam)
 {

@@ -31,4 +31,5 @@ protected:
 
     CWgvSystem* m_pSystem;
     CWgvBalken* m_pBeam;
+    DECLARE_MESSAGE_MAP()
 };

@@ -13,6 +13,7 @@ public:
     HRESULT GetComponentClsid(CLSID& clsid) const;
     CString GetComponentName() const { return m_strComponentName; }
     CString GetComponentKey() const { return m_strComponentKey; }
+    int GetIconCount() const { return m_images.GetImageCount(); }
 
     CString m_strCaption;
     CString m_strIconFolder;
