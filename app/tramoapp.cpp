@@ -4,6 +4,8 @@
 #include "app/systemclass.h"
 #include "app/tramodoc.h"
 #include "app/trees/treebaseview.h"
+#include "app/view/viewresources.h"
+#include "app/view/wgvview.h"
 #include "com/bus.h"
 #include "com/client.h"
 #include "model/automation.h"
@@ -31,6 +33,7 @@ void TramoRegisterResources()
     module.strings[128] = "Tramelo";
     module.bitmaps[IDB_TREE_STATES] = TreeStateBitmap();
     AfxRegisterResourceModule(&module);
+    WgvRegisterViewResources();
 }
 
 namespace {
@@ -90,7 +93,7 @@ BOOL CTramoApp::InitInstance()
     TramoRegisterResources();
 
     m_pStructureTemplate =
-        new CMultiDocTemplate(129, RUNTIME_CLASS(CTramoDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CInputView));
+        new CMultiDocTemplate(129, RUNTIME_CLASS(CTramoDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CWgvView));
     AddDocTemplate(m_pStructureTemplate);
     m_server.ConnectTemplate(CLSID_TramoDoc, m_pStructureTemplate, TRUE);
     // A client's document has no frame until it asks for one (Show).
