@@ -8,4 +8,5 @@ list(APPEND APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/view/wgvtools.cpp
   ${CMAKE_CURRENT_LIST_DIR}/view/beamapply.cpp)
 list(APPEND APP_TESTS
-  ${CMAKE_CURRENT_LIST_DIR}/view/tests/view_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/view/tests/view_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/view/tests/view_edit_test.cpp)
