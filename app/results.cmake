@@ -6,6 +6,7 @@ list(APPEND APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/results/chartsheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/results/resultscaledlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/results/charttreeview.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/results/viewdialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings/settingsres.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings/onlinecalcdlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings/nodedofdlg.cpp
