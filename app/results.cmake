@@ -18,3 +18,10 @@ list(APPEND APP_LIBS reg)
 list(APPEND APP_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/results_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/settings_test.cpp)
+list(APPEND APP_RDTESTS
+  ${CMAKE_CURRENT_LIST_DIR}/tests/results_rdtest.cpp)
+if(TARGET quadrion)
+  cmake_language(DEFER CALL add_dependencies app_rdtests quadrion)
+  cmake_language(DEFER CALL target_compile_definitions app_rdtests PRIVATE
+    "QUADRION_LIBRARY=\"$<TARGET_FILE:quadrion>\"")
+endif()
