@@ -250,6 +250,28 @@ TEST_F(ResultsReal, TickTheMomentChartThenSetItsUnitByKeyboardInTheSheet)
         ASSERT_TRUE(rd::WaitForUnmapped(sheet.id)) << "the sheet stayed";
         settle();
         ASSERT_TRUE(rd::SaveScreenshot(after));
+
+        // The right button's popup has the properties too; Escape leaves them unchanged.
+        ASSERT_TRUE(rd::Click((label.left + label.right) / 2, (label.top + label.bottom) / 2, 3));
+        settle();
+        ASSERT_TRUE(rd::PressKey("Down"));
+        ASSERT_TRUE(rd::PressKey("Return"));
+        const rd::XWin again = rd::WaitForWindow("Eigenschaften der Ergebniskurve");
+        ASSERT_NE(again.id, 0u) << "the popup did not open the sheet";
+        settle();
+        TypeInto("Eigenschaften der Ergebniskurve", IDC_CHART_SCALE, "99");
+        ASSERT_TRUE(rd::PressKeyIn(again.id, "Escape"));
+        ASSERT_TRUE(rd::WaitForUnmapped(again.id));
+
+        // The check mark again hides the chart.
+        ASSERT_TRUE(rd::Click(label.left - 9, (label.top + label.bottom) / 2));
+        ASSERT_TRUE(rd::WaitFor([&] {
+            bool done = false;
+            rd::OnMainThread([&] { done = StateOf(m) == 1u && view->GetShownCharts().Find(m) == nullptr; });
+            return done;
+        })) << "the chart was not hidden";
+        settle();
+        ASSERT_TRUE(rd::SaveScreenshot(rd::ShotPath("result-tree-moment-unticked")));
         CloseAllOnFailure();
     });
     Finish(driver);
@@ -257,8 +279,8 @@ TEST_F(ResultsReal, TickTheMomentChartThenSetItsUnitByKeyboardInTheSheet)
     EXPECT_TRUE(shownInView);
     EXPECT_DOUBLE_EQ(settings->GetFactor(), -1.0);
     EXPECT_EQ(settings->GetUnit(), "MNm");
-    EXPECT_DOUBLE_EQ(settings->GetScale(), 10.0);
-    EXPECT_EQ(StateOf(m), 2u);
+    EXPECT_DOUBLE_EQ(settings->GetScale(), 10.0) << "Escape kept the sheet's scale out";
+    EXPECT_EQ(StateOf(m), 1u);
     // The diagram along the beams in the pens' colours.
     const LOGPEN pos = settings->GetPositivePen(), neg = settings->GetNegativePen();
     const QRgb blue = qRgb(GetRValue(pos.lopnColor), GetGValue(pos.lopnColor), GetBValue(pos.lopnColor));
