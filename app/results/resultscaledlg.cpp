@@ -68,7 +68,8 @@ BOOL CResultScaleDlg::OnInitDialog()
     for (const char* u : kLengthUnits)
         lengths->AddString(u);
     m_nKind = 0;
-    ShowKind();
+    // Opening only shows; a change of the kind also applies what it shows.
+    ShowKind(false);
     return TRUE;
 }
 
@@ -92,7 +93,7 @@ void CResultScaleDlg::FillValueUnits()
         units->AddString(list[i]);
 }
 
-void CResultScaleDlg::ShowKind()
+void CResultScaleDlg::ShowKind(bool apply)
 {
     FillValueUnits();
     m_nValueUnit = m_nKind == kDeformation ? 0 : 2;
@@ -108,7 +109,8 @@ void CResultScaleDlg::ShowKind()
     GetDlgItemText(IDC_SCALE_LENGTH, m_strShownLength);
     m_nShownValueUnit = m_nValueUnit;
     m_nShownLengthUnit = m_nLengthUnit;
-    OnFieldChange();
+    if (apply)
+        OnFieldChange();
 }
 
 bool CResultScaleDlg::ReadFields(double& value, int& valueUnit, double& length, int& lengthUnit) const
@@ -137,6 +139,7 @@ void CResultScaleDlg::Store(int kind, double scale)
     // A value of 0 gives no finite scale, a length of 0 none at all.
     if (!std::isfinite(scale) || scale == 0.0)
         return;
+    // Stored, and shown by the owner in that kind.
     const UINT id = KindCommand(kind);
     m_pSystem->SetResultScale(static_cast<int>(id), scale);
     if (m_pOwner && m_pOwner->m_hWnd)
@@ -166,14 +169,15 @@ void CResultScaleDlg::OnKindChange()
     if (k < 0)
         return;
     m_nKind = k;
-    ShowKind();
+    ShowKind(true);
 }
 
 void CResultScaleDlg::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    double value = m_dValue, length = m_dLength;
-    Store(m_nKind, FieldScale(value, m_nValueUnit, length, m_nLengthUnit));
+    const double s = FieldScale(m_dValue, m_nValueUnit, m_dLength, m_nLengthUnit);
+    if (std::isfinite(s) && s != 0.0)
+        m_pSystem->SetResultScale(static_cast<int>(KindCommand(m_nKind)), s);
     EndDialog(IDOK);
 }

@@ -36,8 +36,8 @@ protected:
     void OnOK() override;
     void OnKindChange();
     void OnFieldChange();
-    // The kind's units and stored scale into the fields, then applied.
-    void ShowKind();
+    // The kind's units and stored scale into the fields; applied when asked.
+    void ShowKind(bool apply);
     void FillValueUnits();
     // The fields as they stand; false when one is no number (still typed).
     bool ReadFields(double& value, int& valueUnit, double& length, int& lengthUnit) const;

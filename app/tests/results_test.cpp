@@ -379,7 +379,10 @@ TEST_F(ResultScale, ValueAndLengthSetTheMomentScaleAndTheOwnerShowsIt)
     CString length;
     AfxScript()
         .Dialog(IDD_RESULT_SCALE)
-        .Do([&](CWnd* w) { w->GetDlgItemText(IDC_SCALE_LENGTH, length); })
+        .Do([&](CWnd* w) {
+            w->GetDlgItemText(IDC_SCALE_LENGTH, length);
+            EXPECT_TRUE(owner.commands.empty()) << "opening only shows";
+        })
         .Select(IDC_VALUE_UNIT, 1)
         .Text(IDC_SCALE_VALUE, "1.0")
         .Text(IDC_SCALE_LENGTH, "10")
