@@ -2,10 +2,15 @@
 
 #include "app/beams/beamres.h"
 #include "app/databases/dbresource.h"
+#include "app/results/resultres.h"
+#include "app/results/viewdialogs.h"
+#include "app/settings/settingsres.h"
 #include "app/startup.h"
 #include "app/systemclass.h"
 #include "app/tramodoc.h"
 #include "app/trees/treebaseview.h"
+#include "app/view/viewresources.h"
+#include "app/view/wgvview.h"
 #include "com/bus.h"
 #include "com/client.h"
 #include "model/automation.h"
@@ -35,6 +40,9 @@ void TramoRegisterResources()
     AfxRegisterResourceModule(&module);
     BeamsRegisterResources();
     DatabasesRegisterResources();
+    ResultsRegisterResources();
+    SettingsRegisterResources();
+    WgvRegisterViewResources();
 }
 
 namespace {
@@ -92,9 +100,10 @@ BOOL CTramoApp::InitInstance()
     SetDialogBkColor();
     LoadStdProfileSettings(4);
     TramoRegisterResources();
+    ResultsInstallViewDialogs();
 
     m_pStructureTemplate =
-        new CMultiDocTemplate(129, RUNTIME_CLASS(CTramoDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CInputView));
+        new CMultiDocTemplate(129, RUNTIME_CLASS(CTramoDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CWgvView));
     AddDocTemplate(m_pStructureTemplate);
     m_server.ConnectTemplate(CLSID_TramoDoc, m_pStructureTemplate, TRUE);
     // A client's document has no frame until it asks for one (Show).

@@ -1,5 +1,8 @@
 #include "app/tramodoc.h"
 
+#include "app/settings/componentselectdlg.h"
+#include "app/settings/onlinecalcdlg.h"
+
 #include "afx/archive.h"
 #include "afx/exceptions.h"
 #include "afx/file.h"
@@ -50,9 +53,7 @@ BEGIN_MESSAGE_MAP(CTramoDoc, CContextDoc)
     ON_COMMAND(ID_EXPORT_SRX, OnExportSrx)
     ON_COMMAND(ID_IMPORT_SRX, OnImportSrx)
     ON_COMMAND(ID_CHOOSE_SOLVER, OnChooseSolver)
-    ON_UPDATE_COMMAND_UI(ID_CHOOSE_SOLVER, OnUpdateDisabled)
     ON_COMMAND(ID_ONLINE_SETTINGS, OnOnlineSettings)
-    ON_UPDATE_COMMAND_UI(ID_ONLINE_SETTINGS, OnUpdateDisabled)
     ON_COMMAND(ID_OLD_LOADCASE, OnOldLoadCase)
     ON_UPDATE_COMMAND_UI(ID_OLD_LOADCASE, OnUpdateDisabled)
     ON_COMMAND(ID_APP_CLEAR_OUTPUT, OnClearOutputCmd)
@@ -364,6 +365,27 @@ BOOL CTramoDoc::ChooseSolver(const CString& name, const CString& progId)
     if (m_pSystem)
         m_pSystem->SetSolverProgId(progId);
     return TRUE;
+}
+
+void CTramoDoc::OnChooseSolver()
+{
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const CString folder = (program.parent_path() / "Solver").string().c_str();
+    CComponentSelectDlg dlg("Auswahl des Berechnungsprogrammes", folder, kSolverKeyPath);
+    if (dlg.DoModal() != IDOK)
+        return;
+    CLSID clsid;
+    if (FAILED(dlg.GetComponentClsid(clsid)) || !ChooseSolver(dlg.GetComponentName(), clsid))
+        Message("Das Berechnungsprogramm ist nicht registriert.");
+}
+
+void CTramoDoc::OnOnlineSettings()
+{
+    COnlineCalcDlg dlg;
+    dlg.m_nMode = m_nOnlineMode;
+    if (dlg.DoModal() == IDOK)
+        SetOnlineMode(dlg.m_nMode);
 }
 
 void CTramoDoc::SetOnlineMode(int mode)

@@ -44,6 +44,7 @@ constexpr UINT ID_LAYER_LAST = 34863;
 
 constexpr const char* kDefaultSolverName = "Standardlöser";
 constexpr const char* kDefaultSolverProgId = "Quadrion.StructuralSystem";
+constexpr const char* kSolverKeyPath = "SOFTWARE\\Halcor Suite\\Tramelo\\Components\\Solver";
 
 struct CSolverEntry {
     CString m_strName;
@@ -177,8 +178,9 @@ protected:
     void OnPictureToPage() { MakeSystemPicture(); }
     void OnExportSrx();
     void OnImportSrx();
-    void OnChooseSolver() {}
-    void OnOnlineSettings() {}
+    // The chooser over the solvers' registry key, then ChooseSolver.
+    void OnChooseSolver();
+    void OnOnlineSettings();
     void OnOldLoadCase() {}
     void OnUpdateDisabled(CCmdUI* pCmdUI);
     void OnClearOutputCmd() { ClearOutput(); }

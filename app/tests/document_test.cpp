@@ -394,11 +394,12 @@ TEST_F(DocTest, PerBeamPicturesStepThroughTheBeamsAndMakeNone)
     EXPECT_EQ(d->GetSystem()->GetViewMode(), 32796);
 }
 
-TEST_F(DocTest, DialogCommandsAreGreyAndTheirWorkTakesTheValues)
+TEST_F(DocTest, SolverAndOnlineCommandsAreOfferedTheOldLoadCaseIsGreyAndTheWorkTakesTheValues)
 {
     CTramoDoc* d = NewDoc();
-    for (UINT id : {ID_CHOOSE_SOLVER, ID_ONLINE_SETTINGS, ID_OLD_LOADCASE})
-        EXPECT_FALSE(Probe(d, id).enabled) << id;
+    for (UINT id : {ID_CHOOSE_SOLVER, ID_ONLINE_SETTINGS})
+        EXPECT_TRUE(Probe(d, id).enabled) << id;
+    EXPECT_FALSE(Probe(d, ID_OLD_LOADCASE).enabled);
 
     EXPECT_TRUE(d->ChooseSolver("Eigener", CString("Eigen.Solver")));
     EXPECT_STREQ(d->GetCurrentSolverEntry()->m_strName.GetString(), "Eigener");

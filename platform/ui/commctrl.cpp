@@ -4,7 +4,12 @@
 #include "ui/wndimpl.h"
 
 #include <QFile>
+#include <QCursor>
+#include <QEvent>
 #include <QHeaderView>
+#include <QStyle>
+#include <QListView>
+#include <QPointer>
 #include <QTabBar>
 #include <QTextBrowser>
 #include <QToolTip>
@@ -31,6 +36,44 @@ std::unordered_map<HWND, TreeState>& trees()
     return t;
 }
 intptr_t g_nextItem = 1;
+
+// A list control in large-icon view: its items are shown by a list view in
+// icon mode over the same model, laid over the report widget.
+struct ListState {
+    CImageList* normal = nullptr;
+    QListView* icons = nullptr;
+};
+std::unordered_map<HWND, ListState>& lists()
+{
+    static std::unordered_map<HWND, ListState> l;
+    return l;
+}
+
+// Keeps the icon view as large as the control.
+class FitFilter : public QObject {
+public:
+    FitFilter(QWidget* over, QObject* parent) : QObject(parent), m_over(over) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize && m_over)
+            m_over->setGeometry(static_cast<QWidget*>(o)->rect());
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_over;
+};
+
+// The mouse's place, for handlers of a click that Qt reports without one.
+void noteCursor(HWND h, QWidget* w)
+{
+    if (CWnd* wnd = CWnd::FromHandle(h)) {
+        QPoint p = w->mapFromGlobal(QCursor::pos());
+        CPoint s(p.x(), p.y());
+        wnd->ClientToScreen(&s);
+        SetCursorPos(s.x, s.y);
+    }
+}
 
 QString q(const char* s) { return QString::fromUtf8(s ? s : ""); }
 CString c(const QString& s) { return CString(s.toUtf8().toStdString()); }
@@ -100,7 +143,12 @@ int CImageList::Add(const QImage& image, COLORREF crMask)
 int CImageList::Add(HICON hIcon)
 {
     auto* img = static_cast<QImage*>(hIcon);
-    return img ? Add(*img) : -1;
+    if (!img || img->isNull())
+        return -1;
+    // The list's size, as the platform made every icon it took.
+    if (img->width() != m_size.cx || img->height() != m_size.cy)
+        return Add(img->scaled(m_size.cx, m_size.cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    return Add(*img);
 }
 
 BOOL CImageList::Remove(int i)
@@ -140,7 +188,8 @@ QWidget* AfxCreateCommonControlWidget(CWnd* wnd, QWidget* parent)
             nm.itemOld.hItem = before ? reinterpret_cast<HTREEITEM>(before->data(0, kHandleRole).value<qlonglong>()) : nullptr;
             sendNotify(h, TVN_SELCHANGED, &nm.hdr);
         });
-        QObject::connect(t, &QTreeWidget::itemClicked, [h](QTreeWidgetItem*, int) {
+        QObject::connect(t, &QTreeWidget::itemClicked, [h, t](QTreeWidgetItem*, int) {
+            noteCursor(h, t);
             NMHDR nm{};
             sendNotify(h, NM_CLICK, &nm);
         });
@@ -198,6 +247,12 @@ QWidget* AfxCreateCommonControlWidget(CWnd* wnd, QWidget* parent)
     return nullptr;
 }
 
+// The width items' icons are drawn at: the view's icon size, else the style's small icon.
+static int iconWidth(const QTreeWidget* t)
+{
+    return t->iconSize().isValid() ? t->iconSize().width() : t->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, t);
+}
+
 static QTreeWidget* treeOf(const CWnd* w)
 {
     return w && w->m_pData ? qobject_cast<QTreeWidget*>(w->m_pData->widget.data()) : nullptr;
@@ -211,6 +266,7 @@ bool AfxCommonControlProc(CWnd* wnd, UINT message, WPARAM, LPARAM lParam, LRESUL
         return false;
     if (message == WM_DESTROY) {
         trees().erase(d->h);
+        lists().erase(d->h);
         return false;
     }
     if (message != WM_LBUTTONDOWN && message != WM_RBUTTONDOWN && message != WM_LBUTTONDBLCLK)
@@ -225,7 +281,14 @@ bool AfxCommonControlProc(CWnd* wnd, UINT message, WPARAM, LPARAM lParam, LRESUL
             tree->SelectItem(hit);
     } else if (QTreeWidget* t = treeOf(wnd)) {
         QPoint vp = t->viewport()->mapFrom(t, QPoint(pt.x, pt.y));
-        if (QTreeWidgetItem* it = t->itemAt(vp))
+        QTreeWidgetItem* it = t->itemAt(vp);
+        if (auto l = lists().find(d->h); l != lists().end() && l->second.icons) {
+            QListView* v = l->second.icons;
+            v->doItemsLayout();
+            QModelIndex i = v->indexAt(v->viewport()->mapFrom(t, QPoint(pt.x, pt.y)));
+            it = i.isValid() ? t->topLevelItem(i.row()) : nullptr;
+        }
+        if (it)
             if (message == WM_LBUTTONDOWN) {
                 t->clearSelection();
                 it->setSelected(true);
@@ -553,7 +616,7 @@ BOOL CTreeCtrl::GetItemRect(HTREEITEM h, LPRECT r, BOOL bTextOnly) const
     QPoint o = t->viewport()->mapTo(t, QPoint(0, 0));
     vr.translate(o);
     if (bTextOnly) {
-        int icon = it->icon(0).isNull() ? 0 : t->iconSize().width() + 4;
+        int icon = it->icon(0).isNull() ? 0 : iconWidth(t) + 4;
         int w = t->fontMetrics().horizontalAdvance(it->text(0)) + 4;
         vr = QRect(vr.left() + icon, vr.top(), w, vr.height());
     }
@@ -576,7 +639,7 @@ HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const
     GetItemRect(handleOf(it), &label, TRUE);
     UINT flags = TVHT_ONITEMRIGHT;
     bool hasIcon = !it->icon(0).isNull();
-    int iconLeft = label.left - (hasIcon ? t->iconSize().width() + 4 : 0);
+    int iconLeft = label.left - (hasIcon ? iconWidth(t) + 4 : 0);
     if (pt.x >= label.left && pt.x < label.right)
         flags = TVHT_ONITEMLABEL;
     else if (hasIcon && pt.x >= iconLeft && pt.x < label.left) {
@@ -689,7 +752,16 @@ int CListCtrl::GetColumnCount() const
 int CListCtrl::InsertItem(int nItem, LPCTSTR text) { return InsertItem(LVIF_TEXT, nItem, text, 0, 0, 0, 0); }
 int CListCtrl::InsertItem(int nItem, LPCTSTR text, int img) { return InsertItem(LVIF_TEXT | LVIF_IMAGE, nItem, text, 0, 0, img, 0); }
 
-int CListCtrl::InsertItem(UINT mask, int nItem, LPCTSTR text, UINT state, UINT stateMask, int, LPARAM lParam)
+static void applyListIcon(HWND h, QTreeWidgetItem* it)
+{
+    auto l = lists().find(h);
+    const QImage* img = l != lists().end() && l->second.icons && l->second.normal
+                            ? l->second.normal->GetImage(it->data(0, kImageRole).toInt())
+                            : nullptr;
+    it->setIcon(0, img ? QIcon(QPixmap::fromImage(*img)) : QIcon());
+}
+
+int CListCtrl::InsertItem(UINT mask, int nItem, LPCTSTR text, UINT state, UINT stateMask, int nImage, LPARAM lParam)
 {
     QTreeWidget* t = treeOf(this);
     if (!t || nItem < 0)
@@ -707,6 +779,8 @@ int CListCtrl::InsertItem(UINT mask, int nItem, LPCTSTR text, UINT state, UINT s
         while (nItem < n && t->topLevelItem(nItem)->text(0).compare(it->text(0), Qt::CaseInsensitive) <= 0)
             ++nItem;
     }
+    it->setData(0, kImageRole, mask & LVIF_IMAGE ? nImage : -1);
+    applyListIcon(m_hWnd, it);
     t->insertTopLevelItem(nItem, it);
     if ((mask & LVIF_STATE) && (stateMask & state & LVIS_SELECTED))
         it->setSelected(true);
@@ -909,7 +983,93 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE cmp, DWORD_PTR data)
     return TRUE;
 }
 
-CImageList* CListCtrl::SetImageList(CImageList*, int) { return nullptr; }
+CImageList* CListCtrl::SetImageList(CImageList* list, int type)
+{
+    QTreeWidget* t = treeOf(this);
+    if (!t || type != LVSIL_NORMAL)
+        return nullptr;
+    ListState& s = lists()[m_hWnd];
+    CImageList* old = s.normal;
+    s.normal = list;
+    if (!s.icons && list && (GetStyle() & LVS_TYPEMASK) == LVS_ICON) {
+        auto* v = new QListView(t);
+        v->setModel(t->model());
+        v->setSelectionModel(t->selectionModel());
+        v->setSelectionMode(t->selectionMode());
+        v->setViewMode(QListView::IconMode);
+        v->setMovement(QListView::Static);
+        v->setResizeMode(QListView::Adjust);
+        v->setWordWrap(true);
+        v->setFocusPolicy(Qt::StrongFocus);
+        v->setGeometry(t->rect());
+        t->installEventFilter(new FitFilter(v, t));
+        HWND h = m_hWnd;
+        QObject::connect(v, &QListView::doubleClicked, [h](const QModelIndex&) {
+            NMHDR nm{};
+            sendNotify(h, NM_DBLCLK, &nm);
+        });
+        v->show();
+        s.icons = v;
+    }
+    if (s.icons && list) {
+        const CSize sz = list->GetImageSize();
+        s.icons->setIconSize(QSize(sz.cx, sz.cy));
+        s.icons->setGridSize(QSize(std::max(75, sz.cx + 40), sz.cy + 2 * t->fontMetrics().height() + 10));
+    }
+    for (int i = 0; i < t->topLevelItemCount(); ++i)
+        applyListIcon(m_hWnd, t->topLevelItem(i));
+    return old;
+}
+
+BOOL CListCtrl::GetItemRect(int nItem, LPRECT r, UINT) const
+{
+    QTreeWidget* t = treeOf(this);
+    QTreeWidgetItem* it = row(this, nItem);
+    if (!t || !it || !r)
+        return FALSE;
+    QRect vr;
+    auto l = lists().find(m_hWnd);
+    if (l != lists().end() && l->second.icons) {
+        QListView* v = l->second.icons;
+        v->doItemsLayout();
+        vr = v->visualRect(t->model()->index(nItem, 0));
+        vr.translate(v->viewport()->mapTo(t, QPoint(0, 0)));
+    } else {
+        vr = t->visualItemRect(it);
+        vr.translate(t->viewport()->mapTo(t, QPoint(0, 0)));
+    }
+    if (vr.isEmpty())
+        return FALSE;
+    *r = RECT{vr.left(), vr.top(), vr.right() + 1, vr.bottom() + 1};
+    return TRUE;
+}
+
+BOOL CListCtrl::IsIconView() const
+{
+    auto l = lists().find(m_hWnd);
+    return l != lists().end() && l->second.icons != nullptr;
+}
+
+// ---- icons read from files
+
+HANDLE LoadImage(HINSTANCE, LPCTSTR name, UINT type, int cx, int cy, UINT flags)
+{
+    if (type != IMAGE_ICON || !(flags & LR_LOADFROMFILE) || !name || !*name)
+        return nullptr;
+    QImage img(QString::fromUtf8(name));
+    if (img.isNull())
+        return nullptr;
+    // An icon file holds several sizes: the reader gives the first; a size asked for is made from it.
+    if (cx > 0 && cy > 0 && (img.width() != cx || img.height() != cy))
+        img = img.scaled(cx, cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return new QImage(img.convertToFormat(QImage::Format_ARGB32));
+}
+
+BOOL DestroyIcon(HICON hIcon)
+{
+    delete static_cast<QImage*>(hIcon);
+    return hIcon != nullptr;
+}
 
 void CListCtrl::ClickColumn(int nCol)
 {

@@ -18,6 +18,7 @@ public:
     BOOL Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask);
     BOOL DeleteImageList();
     int Add(const QImage& image, COLORREF crMask = CLR_NONE_VALUE);
+    // An icon of another size is fitted to the list's size.
     int Add(HICON hIcon);
     BOOL Remove(int nImage);
     int GetImageCount() const { return static_cast<int>(m_images.size()); }
@@ -31,6 +32,13 @@ private:
     CSize m_size{16, 16};
     bool m_bCreated = false;
 };
+// Icons read from files (LoadImage with IMAGE_ICON and LR_LOADFROMFILE):
+// ICO and PNG, at the file's own size unless a size is asked for; null when
+// the file cannot be read. DestroyIcon frees them.
+constexpr UINT IMAGE_BITMAP = 0, IMAGE_ICON = 1;
+constexpr UINT LR_DEFAULTCOLOR = 0x0000, LR_LOADFROMFILE = 0x0010, LR_DEFAULTSIZE = 0x0040;
+HANDLE LoadImage(HINSTANCE hInst, LPCTSTR name, UINT type, int cx, int cy, UINT flags);
+BOOL DestroyIcon(HICON hIcon);
 constexpr UINT ILC_COLOR = 0x0000, ILC_MASK = 0x0001, ILC_COLOR8 = 0x0008, ILC_COLOR24 = 0x0018, ILC_COLOR32 = 0x0020;
 
 // ---- tree control
@@ -134,6 +142,7 @@ constexpr UINT LVIS_FOCUSED = 0x1, LVIS_SELECTED = 0x2;
 constexpr UINT LVNI_ALL = 0x0, LVNI_FOCUSED = 0x1, LVNI_SELECTED = 0x2;
 constexpr UINT LVIF_TEXT = 0x1, LVIF_IMAGE = 0x2, LVIF_PARAM = 0x4, LVIF_STATE = 0x8;
 constexpr int LVCFMT_LEFT = 0, LVCFMT_RIGHT = 1, LVCFMT_CENTER = 2;
+constexpr UINT LVIR_BOUNDS = 0, LVIR_ICON = 1, LVIR_LABEL = 2;
 constexpr UINT LVFI_PARAM = 0x1, LVFI_STRING = 0x2;
 constexpr int LVSIL_NORMAL = 0, LVSIL_SMALL = 1, LVSIL_STATE = 2;
 struct LVFINDINFO {
@@ -182,7 +191,12 @@ public:
     DWORD SetExtendedStyle(DWORD dwNewStyle);
     DWORD GetExtendedStyle() const;
     BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData);
+    // LVSIL_NORMAL: a control of the LVS_ICON type shows its items as large
+    // icons of this list with their texts below (the report rows otherwise).
     CImageList* SetImageList(CImageList* pImageList, int nImageListType);
+    BOOL IsIconView() const;
+    // Client rectangle of an item as it is shown.
+    BOOL GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const;
     // A click on a column heading as the user makes it (LVN_COLUMNCLICK).
     void ClickColumn(int nCol);
 };

@@ -3,6 +3,11 @@
 #include "ui/commctrl.h"
 #include "ui/frame.h"
 
+#include <QColor>
+#include <QImage>
+
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -99,6 +104,37 @@ TEST_F(CommCtrlTest, ClicksSelectByHitTestAndNotifyTheParent)
     EXPECT_EQ(tree.GetSelectedItem(), first);
 }
 
+TEST_F(CommCtrlTest, AStateImageLiesLeftOfTheLabelAtTheDrawnIconWidth)
+{
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASLINES, CRect(0, 0, 200, 200), &host, 9));
+    CImageList states;
+    ASSERT_TRUE(states.Create(16, 16, ILC_MASK, 0, 0));
+    for (int i = 0; i < 3; ++i) {
+        QImage img(16, 16, QImage::Format_RGB32);
+        img.fill(qRgb(0, 80 * i, 0));
+        states.Add(img);
+    }
+    tree.SetImageList(&states, TVSIL_STATE);
+    HTREEITEM plain = tree.InsertItem("Ordner");
+    HTREEITEM ticked = tree.InsertItem(TVIF_TEXT | TVIF_STATE, "Kurve", 0, 0, INDEXTOSTATEIMAGEMASK(2),
+                                       TVIS_STATEIMAGEMASK, 0, plain, TVI_LAST);
+    tree.Expand(plain, TVE_EXPAND);
+    CRect row, label;
+    ASSERT_TRUE(tree.GetItemRect(ticked, &row, FALSE));
+    ASSERT_TRUE(tree.GetItemRect(ticked, &label, TRUE));
+    EXPECT_GE(label.left - row.left, 16) << "the label starts after the image";
+    UINT flags = 0;
+    EXPECT_EQ(tree.HitTest(CPoint(label.left - 8, label.CenterPoint().y), &flags), ticked);
+    EXPECT_EQ(flags, TVHT_ONITEMSTATEICON);
+    EXPECT_EQ(tree.HitTest(CPoint(label.left + 2, label.CenterPoint().y), &flags), ticked);
+    EXPECT_EQ(flags, TVHT_ONITEMLABEL);
+    CRect plainLabel;
+    ASSERT_TRUE(tree.GetItemRect(plain, &plainLabel, TRUE));
+    tree.HitTest(CPoint(std::max(0, plainLabel.left - 8), plainLabel.CenterPoint().y), &flags);
+    EXPECT_NE(flags, TVHT_ONITEMSTATEICON) << "an item without a state image has none to hit";
+}
+
 TEST_F(CommCtrlTest, ListControlColumnsItemsSelectionAndSorting)
 {
     CListCtrl list;
@@ -134,6 +170,86 @@ TEST_F(CommCtrlTest, ListControlColumnsItemsSelectionAndSorting)
     host.notes.clear();
     list.ClickColumn(1);
     EXPECT_EQ(host.notes, (std::vector<UINT>{LVN_COLUMNCLICK}));
+}
+
+// Icon files as other programs write them: an ICO of 16 x 16 and a PNG of 48 x 48.
+struct IconFiles {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tramelo-icons-" + std::to_string(::getpid()));
+    std::string ico, png, broken;
+    IconFiles()
+    {
+        std::filesystem::create_directories(dir);
+        ico = (dir / "klein.ico").string();
+        png = (dir / "gross.png").string();
+        broken = (dir / "kaputt.ico").string();
+        QImage a(16, 16, QImage::Format_ARGB32);
+        a.fill(qRgb(255, 0, 0));
+        EXPECT_TRUE(a.save(QString::fromStdString(ico), "ICO"));
+        QImage b(48, 48, QImage::Format_ARGB32);
+        b.fill(qRgb(0, 0, 255));
+        EXPECT_TRUE(b.save(QString::fromStdString(png), "PNG"));
+        std::ofstream(broken) << "kein Bild";
+    }
+    ~IconFiles() { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(CommCtrlTest, IconsReadFromFilesKeepTheirSizeAndFitTheImageList)
+{
+    IconFiles f;
+    HICON ico = static_cast<HICON>(LoadImage(nullptr, f.ico.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
+    HICON png = static_cast<HICON>(LoadImage(nullptr, f.png.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+    ASSERT_NE(ico, nullptr);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(static_cast<QImage*>(ico)->size(), QSize(16, 16));
+    EXPECT_EQ(static_cast<QImage*>(png)->size(), QSize(48, 48));
+    EXPECT_EQ(LoadImage(nullptr, f.broken.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE), nullptr);
+    EXPECT_EQ(LoadImage(nullptr, (f.dir / "fehlt.ico").string().c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE), nullptr);
+
+    CImageList images;
+    ASSERT_TRUE(images.Create(32, 32, ILC_COLOR32 | ILC_MASK, 0, 20));
+    EXPECT_EQ(images.Add(ico), 0);
+    EXPECT_EQ(images.Add(png), 1);
+    ASSERT_EQ(images.GetImageCount(), 2);
+    EXPECT_EQ(images.GetImage(0)->size(), QSize(32, 32));
+    EXPECT_EQ(images.GetImage(1)->size(), QSize(32, 32));
+    EXPECT_EQ(QColor(images.GetImage(1)->pixel(16, 16)), QColor(0, 0, 255));
+    EXPECT_TRUE(DestroyIcon(ico));
+    EXPECT_TRUE(DestroyIcon(png));
+}
+
+TEST_F(CommCtrlTest, ListControlOfTheIconTypeShowsLargeIconsAndTakesClicksOnThem)
+{
+    IconFiles f;
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_ICON | LVS_SINGLESEL | LVS_SHOWSELALWAYS, CRect(0, 0, 300, 200),
+                            &host, 7));
+    EXPECT_FALSE(list.IsIconView()) << "icons come with the image list";
+    CImageList images;
+    images.Create(32, 32, ILC_COLOR32 | ILC_MASK, 0, 20);
+    HICON png = static_cast<HICON>(LoadImage(nullptr, f.png.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+    const int img = images.Add(png);
+    DestroyIcon(png);
+    list.SetImageList(&images, LVSIL_NORMAL);
+    EXPECT_TRUE(list.IsIconView());
+    EXPECT_EQ(list.InsertItem(0, "Quadrion", img), 0);
+    EXPECT_EQ(list.InsertItem(1, "Ohne Bild", -1), 1);
+    CRect a, b;
+    ASSERT_TRUE(list.GetItemRect(0, &a, LVIR_BOUNDS));
+    ASSERT_TRUE(list.GetItemRect(1, &b, LVIR_BOUNDS));
+    EXPECT_GE(a.Height(), 32) << "room for the large icon";
+    EXPECT_GT(b.left, a.left) << "icons stand side by side";
+    host.notes.clear();
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(b.CenterPoint().x), static_cast<WORD>(b.CenterPoint().y)));
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
+    EXPECT_EQ(list.GetItemText(list.GetNextItem(-1, LVNI_SELECTED), 0), "Ohne Bild");
+    list.DeleteAllItems();
+    EXPECT_EQ(list.GetItemCount(), 0);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), -1);
+
+    CListCtrl report;
+    ASSERT_TRUE(report.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 200), &host, 8));
+    report.SetImageList(&images, LVSIL_NORMAL);
+    EXPECT_FALSE(report.IsIconView()) << "report rows stay report rows";
 }
 
 TEST_F(CommCtrlTest, TabsNotifyAndMayBeRefused)
