@@ -2,6 +2,7 @@
 
 #include "app/startup.h"
 #include "app/systemclass.h"
+#include "app/loads/loadids.h"
 #include "app/tramodoc.h"
 #include "app/trees/treebaseview.h"
 #include "com/bus.h"
@@ -31,6 +32,7 @@ void TramoRegisterResources()
     module.strings[128] = "Tramelo";
     module.bitmaps[IDB_TREE_STATES] = TreeStateBitmap();
     AfxRegisterResourceModule(&module);
+    LoadsRegisterResources();
 }
 
 namespace {

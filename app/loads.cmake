@@ -1,0 +1,14 @@
+# The load dialogs, the load-case and load-picture dialogs and the load tree.
+list(APPEND APP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/loads/loadres.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/loads/dialogs/loaddlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/loads/dialogs/uniformdlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/loads/dialogs/trapezdlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/loads/dialogs/triangledlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/loads/dialogs/pointdlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/loads/dialogs/polydlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/loads/dialogs/tempdlgs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/loads/dialogs/settlementdlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/loads/dialogs/pickloaddlgs.cpp)
+list(APPEND APP_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/loads/tests/loaddlg_test.cpp)
