@@ -12,3 +12,9 @@ list(APPEND APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/loads/dialogs/pickloaddlgs.cpp)
 list(APPEND APP_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/loads/tests/loaddlg_test.cpp)
+list(APPEND APP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/loads/cases/loadcasepages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/loads/cases/picturedlgs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/loads/cases/oldloadcase.cpp)
+list(APPEND APP_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/loads/tests/loadcasedlg_test.cpp)

@@ -179,7 +179,7 @@ protected:
     void OnImportSrx();
     void OnChooseSolver() {}
     void OnOnlineSettings() {}
-    void OnOldLoadCase() {}
+    void OnOldLoadCase();
     void OnUpdateDisabled(CCmdUI* pCmdUI);
     void OnClearOutputCmd() { ClearOutput(); }
     void OnNothing() {}

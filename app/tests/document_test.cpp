@@ -397,7 +397,7 @@ TEST_F(DocTest, PerBeamPicturesStepThroughTheBeamsAndMakeNone)
 TEST_F(DocTest, DialogCommandsAreGreyAndTheirWorkTakesTheValues)
 {
     CTramoDoc* d = NewDoc();
-    for (UINT id : {ID_CHOOSE_SOLVER, ID_ONLINE_SETTINGS, ID_OLD_LOADCASE})
+    for (UINT id : {ID_CHOOSE_SOLVER, ID_ONLINE_SETTINGS})
         EXPECT_FALSE(Probe(d, id).enabled) << id;
 
     EXPECT_TRUE(d->ChooseSolver("Eigener", CString("Eigen.Solver")));
