@@ -18,3 +18,7 @@ list(APPEND APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/loads/cases/oldloadcase.cpp)
 list(APPEND APP_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/loads/tests/loadcasedlg_test.cpp)
+list(APPEND APP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/loads/tree/loadtreeview.cpp)
+list(APPEND APP_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/loads/tests/loadtree_test.cpp)

@@ -131,6 +131,9 @@ QWidget* AfxCreateCommonControlWidget(CWnd* wnd, QWidget* parent)
         t->setHeaderHidden(true);
         t->setColumnCount(1);
         t->setRootIsDecorated((d->style & TVS_LINESATROOT) != 0);
+        // Item images are the image list's size (16 x 16 until one is set),
+        // so that hit tests know where the image ends and the label starts.
+        t->setIconSize(QSize(16, 16));
         trees()[h] = TreeState{};
         QObject::connect(t, &QTreeWidget::currentItemChanged, [h](QTreeWidgetItem* now, QTreeWidgetItem* before) {
             if (guard)
@@ -597,6 +600,8 @@ CImageList* CTreeCtrl::SetImageList(CImageList* list, int type)
     CImageList*& slot = type == TVSIL_STATE ? s->state : s->normal;
     CImageList* old = slot;
     slot = list;
+    if (QTreeWidget* t = treeOf(this); t && list && list->GetSafeHandle())
+        t->setIconSize(QSize(list->GetImageSize().cx, list->GetImageSize().cy));
     for (auto& [h, it] : s->items)
         applyLook(this, it);
     return old;
