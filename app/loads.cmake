@@ -22,3 +22,5 @@ list(APPEND APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/loads/tree/loadtreeview.cpp)
 list(APPEND APP_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/loads/tests/loadtree_test.cpp)
+list(APPEND APP_RDTESTS
+  ${CMAKE_CURRENT_LIST_DIR}/loads/tests/loadtree_rdtest.cpp)

@@ -46,6 +46,21 @@ void sendNotify(HWND from, UINT code, NMHDR* nm)
     ::SendMessage(d->parent, WM_NOTIFY, d->id, reinterpret_cast<LPARAM>(nm));
 }
 
+// Mouse presses on a tree go through the window's messages, so a view on
+// the tree sees them before the control's default processing.
+class TreeMouse : public QObject {
+public:
+    TreeMouse(HWND h, QObject* parent) : QObject(parent), m_h(h) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        return w && AfxQueueControlMouse(m_h, w, e);
+    }
+
+private:
+    HWND m_h;
+};
+
 int guard = 0;
 struct Guard {
     Guard() { ++guard; }
@@ -134,6 +149,7 @@ QWidget* AfxCreateCommonControlWidget(CWnd* wnd, QWidget* parent)
         // Item images are the image list's size (16 x 16 until one is set),
         // so that hit tests know where the image ends and the label starts.
         t->setIconSize(QSize(16, 16));
+        t->viewport()->installEventFilter(new TreeMouse(h, t));
         trees()[h] = TreeState{};
         QObject::connect(t, &QTreeWidget::currentItemChanged, [h](QTreeWidgetItem* now, QTreeWidgetItem* before) {
             if (guard)
@@ -226,6 +242,10 @@ bool AfxCommonControlProc(CWnd* wnd, UINT message, WPARAM, LPARAM lParam, LRESUL
         HTREEITEM hit = tree->HitTest(pt, &flags);
         if (hit && message == WM_LBUTTONDOWN && (flags & TVHT_ONITEM))
             tree->SelectItem(hit);
+        // The button opens and closes the item, as a double click on it does.
+        if (hit && ((message == WM_LBUTTONDOWN && (flags & TVHT_ONITEMBUTTON)) ||
+                    (message == WM_LBUTTONDBLCLK && (flags & TVHT_ONITEM) && tree->ItemHasChildren(hit))))
+            tree->Expand(hit, TVE_TOGGLE);
     } else if (QTreeWidget* t = treeOf(wnd)) {
         QPoint vp = t->viewport()->mapFrom(t, QPoint(pt.x, pt.y));
         if (QTreeWidgetItem* it = t->itemAt(vp))
@@ -585,8 +605,11 @@ HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const
     else if (hasIcon && pt.x >= iconLeft && pt.x < label.left) {
         UINT si = (it->data(0, kStateRole).toUInt() & TVIS_STATEIMAGEMASK) >> 12;
         flags = si ? TVHT_ONITEMSTATEICON : TVHT_ONITEMICON;
-    } else if (pt.x < iconLeft)
-        flags = TVHT_ONITEMINDENT;
+    } else if (pt.x < iconLeft) {
+        // The expand button sits in the last step of the indentation.
+        const bool button = it->childCount() > 0 && pt.x >= iconLeft - t->indentation();
+        flags = button ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
+    }
     if (pFlags)
         *pFlags = flags;
     return handleOf(it);
