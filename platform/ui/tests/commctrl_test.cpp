@@ -133,6 +133,33 @@ TEST_F(CommCtrlTest, StateImagesSitBeforeTheLabelAndAreHitAsSuch)
     EXPECT_EQ(tree.GetItemState(boxed, TVIS_BOLD), 0u);
 }
 
+TEST_F(CommCtrlTest, TheButtonAndADoubleClickOpenAndCloseAnItem)
+{
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 200, 200), &host, 5));
+    HTREEITEM root = tree.InsertItem("Lastfälle");
+    tree.InsertItem("LF 1", root);
+    HTREEITEM leaf = tree.InsertItem("ohne Kinder");
+    CRect label;
+    ASSERT_TRUE(tree.GetItemRect(root, &label, TRUE));
+    UINT flags = 0;
+    const CPoint button(label.left - 8, label.CenterPoint().y);
+    EXPECT_EQ(tree.HitTest(button, &flags), root);
+    EXPECT_EQ(flags, TVHT_ONITEMBUTTON);
+    auto send = [&](UINT message, CPoint p) {
+        tree.SendMessage(message, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+    };
+    send(WM_LBUTTONDOWN, button);
+    EXPECT_EQ(tree.GetItemState(root, TVIS_EXPANDED), TVIS_EXPANDED);
+    send(WM_LBUTTONDOWN, button);
+    EXPECT_EQ(tree.GetItemState(root, TVIS_EXPANDED), 0u);
+    send(WM_LBUTTONDBLCLK, CPoint(label.left + 2, label.CenterPoint().y));
+    EXPECT_EQ(tree.GetItemState(root, TVIS_EXPANDED), TVIS_EXPANDED);
+    ASSERT_TRUE(tree.GetItemRect(leaf, &label, TRUE));
+    EXPECT_EQ(tree.HitTest(CPoint(label.left - 8, label.CenterPoint().y), &flags), leaf);
+    EXPECT_EQ(flags, TVHT_ONITEMINDENT) << "an item without children has no button";
+}
+
 TEST_F(CommCtrlTest, ListControlColumnsItemsSelectionAndSorting)
 {
     CListCtrl list;
