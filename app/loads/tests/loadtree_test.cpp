@@ -2,6 +2,7 @@
 // the hints; mouse messages and scripted dialogs, menus and message boxes.
 #include "app/loads/tests/loadtree_fixture.h"
 
+#include "app/loads/dialogs/uniformdlg.h"
 #include "app/tramoapp.h"
 #include "ui/dialog.h"
 #include "ui/script.h"
@@ -369,6 +370,85 @@ TEST_F(LoadTreeTest, ARightClickShowsTheMenuOfTheItemUnderTheMouse)
     AfxScript().Dialog(IDD_LOADPICTURE_DEF).Click(IDCANCEL);
     Mouse(WM_RBUTTONDOWN, OnLabel(tree->GetPicturesRoot()));
     EXPECT_EQ(AfxScript().Pending(), 0);
+}
+
+// What a new user does: a picture with a uniform load, a load case holding it
+// at 1.35, the case active, the load edited, a second picture deleted; the
+// tree, the model and the stored file agree.
+TEST_F(LoadTreeTest, AFirstSessionEndsInAFileThatAgreesWithTheTree)
+{
+    sys->DeleteContents();
+    auto* n1 = new CWgvVertex(0.0, 0.0, 0.0, 1);
+    auto* n2 = new CWgvVertex(5.0, 0.0, 0.0, 2);
+    auto* beam = new CWgvBalken(n1, n2, 1);
+    sys->AddBeamObject(beam);
+    doc->UpdateAllViews(nullptr, HINT_SYSTEM_REPLACED, sys);
+
+    for (const char* name : {"Eigengewicht", "Wind"}) {
+        AfxScript().Dialog(IDD_LOADPICTURE_DEF).Text(IDC_PICTURE_NAME, name).Click(IDC_ASSIGN_NONE).Click(IDOK);
+        Command(ID_PICTURE_NEW);
+    }
+    CWgvLoadPicture* own = sys->FindLoadPicture("Eigengewicht");
+    ASSERT_NE(own, nullptr);
+    // The load tool's part: a new uniform load from its dialog, placed on the beam.
+    CUniformLoadDlg dlg;
+    AfxScript().Dialog(IDD_UNIFORM_LOAD).Text(IDC_DESIGNATION, "Eigengewicht").Text(IDC_VALUE, "5").Click(IDOK);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    sys->AddBeamLoad(dlg.GetLoad());
+    own->AddBeamLoad(beam, dlg.GetLoad());
+    doc->UpdateAllViews(nullptr, HINT_PICTURE_CHANGED, own);
+
+    AfxScript().Dialog().Text(IDC_LOADCASE_NAME, "LF 1").Page(1).Click(IDC_PICTURE_ADD).Click(IDOK);
+    AfxScript().Dialog(IDD_LOADPICTURE_ADD).Text(IDC_FACTOR, "1.35").Click(IDOK);
+    Command(ID_LOADCASE_NEW);
+    HTREEITEM lc = Child(tree->GetLoadCasesRoot(), 0);
+    Mouse(WM_LBUTTONDOWN, OnLabel(lc));
+    EXPECT_EQ(tree->GetActiveLoadCaseItem(), lc);
+
+    AfxScript().Dialog(IDD_UNIFORM_LOAD).Text(IDC_VALUE, "6.25").Click(IDOK);
+    Mouse(WM_LBUTTONDBLCLK, OnLabel(Child(Child(tree->GetPicturesRoot(), 0), 0)));
+    Select(Child(tree->GetPicturesRoot(), 1));
+    Command(ID_PICTURE_DELETE);
+    EXPECT_TRUE(doc->IsModified());
+
+    const std::string path = Path("erste.wgv");
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    CTramoDoc* again = NewDoc();
+    ASSERT_TRUE(again->OnOpenDocument(path.c_str()));
+    CWgvSystem* read = again->GetSystem();
+    ASSERT_EQ(read->GetLoadPictures().GetCount(), 1);
+    CWgvLoadPicture* p = read->GetLoadPictures().GetHead();
+    EXPECT_EQ(p->GetName(), "Eigengewicht");
+    POSITION pos = p->GetHeadPosition();
+    auto* g = dynamic_cast<CWgvGleichlast*>(p->GetNextBeamLoad(pos));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->GetValue(), 6.25);
+    EXPECT_EQ(g->GetName(), "Eigengewicht");
+    ASSERT_EQ(read->GetLoadCases().GetCount(), 1);
+    CWgvLoadCase* c = read->GetLoadCases().GetHead();
+    EXPECT_EQ(c->GetName(), "LF 1");
+    ASSERT_EQ(c->GetCount(), 1);
+    EXPECT_EQ(c->GetLoadPicture(0), p);
+    EXPECT_EQ(c->GetLoadPictureFactor(0), 1.35);
+
+    // The stored file's tree is the tree the session ended with.
+    auto* second = new LoadTreeFrame;
+    ASSERT_TRUE(second->Make(again, CRect(0, 0, 500, 400), WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+    again->UpdateAllViews(nullptr, HINT_SYSTEM_REPLACED, read);
+    CTreeCtrl& t2 = second->tree->GetTreeCtrl();
+    auto texts = [](CTreeCtrl& t, HTREEITEM parent) {
+        std::vector<CString> v;
+        for (HTREEITEM h = t.GetChildItem(parent); h; h = t.GetNextSiblingItem(h))
+            v.push_back(t.GetItemText(h));
+        return v;
+    };
+    EXPECT_EQ(texts(t2, second->tree->GetPicturesRoot()), Texts(tree->GetPicturesRoot()));
+    EXPECT_EQ(texts(t2, t2.GetChildItem(second->tree->GetPicturesRoot())),
+              Texts(Child(tree->GetPicturesRoot(), 0)));
+    EXPECT_EQ(texts(t2, second->tree->GetLoadCasesRoot()), Texts(tree->GetLoadCasesRoot()));
+    EXPECT_EQ(texts(t2, t2.GetChildItem(second->tree->GetLoadCasesRoot())),
+              (std::vector<CString>{"Eigengewicht"}));
+    second->DestroyWindow();
 }
 
 } // namespace
