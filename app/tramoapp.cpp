@@ -5,6 +5,8 @@
 #include "app/loads/loadids.h"
 #include "app/tramodoc.h"
 #include "app/trees/treebaseview.h"
+#include "app/view/viewresources.h"
+#include "app/view/wgvview.h"
 #include "com/bus.h"
 #include "com/client.h"
 #include "model/automation.h"
@@ -33,6 +35,7 @@ void TramoRegisterResources()
     module.bitmaps[IDB_TREE_STATES] = TreeStateBitmap();
     AfxRegisterResourceModule(&module);
     LoadsRegisterResources();
+    WgvRegisterViewResources();
 }
 
 namespace {
@@ -92,7 +95,7 @@ BOOL CTramoApp::InitInstance()
     TramoRegisterResources();
 
     m_pStructureTemplate =
-        new CMultiDocTemplate(129, RUNTIME_CLASS(CTramoDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CInputView));
+        new CMultiDocTemplate(129, RUNTIME_CLASS(CTramoDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CWgvView));
     AddDocTemplate(m_pStructureTemplate);
     m_server.ConnectTemplate(CLSID_TramoDoc, m_pStructureTemplate, TRUE);
     // A client's document has no frame until it asks for one (Show).

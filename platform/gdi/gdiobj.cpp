@@ -512,6 +512,21 @@ static int RegionKind(const std::vector<QPainterPath>& shapes)
     }
     if (!any)
         return NULLREGION;
+    // A region that misses a point near a corner of its box is no rectangle:
+    // most pick regions (bands along lines) end here, without the costly union.
+    const double e = std::min(0.5, 0.25 * std::min(box.width(), box.height()));
+    for (const QPointF& corner : {QPointF(box.left() + e, box.top() + e), QPointF(box.right() - e, box.top() + e),
+                                  QPointF(box.left() + e, box.bottom() - e),
+                                  QPointF(box.right() - e, box.bottom() - e)}) {
+        bool covered = false;
+        for (const QPainterPath& p : shapes)
+            if (!PathEmpty(p) && p.contains(corner)) {
+                covered = true;
+                break;
+            }
+        if (!covered)
+            return COMPLEXREGION;
+    }
     // A single rectangle when nothing of the bounding box is missing.
     QPainterPath boxPath;
     boxPath.addRect(box);
