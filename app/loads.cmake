@@ -19,7 +19,8 @@ list(APPEND APP_SOURCES
 list(APPEND APP_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/loads/tests/loadcasedlg_test.cpp)
 list(APPEND APP_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/loads/tree/loadtreeview.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/loads/tree/loadtreeview.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/loads/viewdialogs.cpp)
 list(APPEND APP_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/loads/tests/loadtree_test.cpp)
 list(APPEND APP_RDTESTS

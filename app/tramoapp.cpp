@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "app/systemclass.h"
 #include "app/loads/loadids.h"
+#include "app/loads/viewdialogs.h"
 #include "app/tramodoc.h"
 #include "app/trees/treebaseview.h"
 #include "app/view/viewresources.h"
@@ -93,6 +94,7 @@ BOOL CTramoApp::InitInstance()
     SetDialogBkColor();
     LoadStdProfileSettings(4);
     TramoRegisterResources();
+    LoadsConnectView();
 
     m_pStructureTemplate =
         new CMultiDocTemplate(129, RUNTIME_CLASS(CTramoDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CWgvView));

@@ -14,6 +14,7 @@
 #include "model/wgvlasttemp.h"
 #include "model/wgvsystem.h"
 #include "model/wgvvertex.h"
+#include "app/view/wgvview.h"
 #include "ui/frame.h"
 
 #include <utility>
@@ -72,14 +73,18 @@ struct Structure {
         lc->AddLoadPicture(own, 1.35);
         lc->AddLoadPicture(wind, 1.5);
         sys->AddLoadCase(lc);
+        sys->Update();
     }
 };
 
+// The tree on the left; on the right the recording view, or the structure
+// view with the recording view hidden behind it.
 class LoadTreeFrame : public CFrameWnd {
 public:
     CLoadTreeView* tree = nullptr;
     CRecordingView* other = nullptr;
-    BOOL Make(CTramoDoc* doc, const CRect& rect, DWORD style)
+    CWgvView* structure = nullptr;
+    BOOL Make(CTramoDoc* doc, const CRect& rect, DWORD style, bool withStructure = false)
     {
         if (!Create(nullptr, "Lasten", style, rect))
             return FALSE;
@@ -89,11 +94,19 @@ public:
         other = new CRecordingView;
         CRect client;
         GetClientRect(&client);
-        const int half = client.Width() / 2;
-        return tree->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, half, client.bottom), this,
-                            AFX_IDW_PANE_FIRST, &ctx) &&
-               other->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(half, 0, client.right, client.bottom),
-                             this, AFX_IDW_PANE_FIRST + 1, &ctx);
+        const int split = client.Width() * 2 / 5;
+        const CRect right(split, 0, client.right, client.bottom);
+        if (!tree->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, split, client.bottom), this,
+                          AFX_IDW_PANE_FIRST, &ctx) ||
+            !other->Create(nullptr, nullptr, WS_CHILD | (withStructure ? 0 : WS_VISIBLE), right, this,
+                           AFX_IDW_PANE_FIRST + 1, &ctx))
+            return FALSE;
+        if (withStructure) {
+            structure = new CWgvView;
+            if (!structure->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, right, this, AFX_IDW_PANE_FIRST + 2, &ctx))
+                return FALSE;
+        }
+        return TRUE;
     }
 };
 

@@ -1,6 +1,7 @@
 // The load tree in a real frame window over a small structure, driven by
 // real mouse clicks and keys: a picture activated by its state image, a load
-// edited in its dialog by a double click, a load case deleted from the menu.
+// edited in its dialog by a double click, a load case deleted from the menu;
+// the structure view beside it draws the active picture.
 #include "app/loads/tests/loadtree_fixture.h"
 #include "app/tramoapp.h"
 #include "ui/commdlg.h"
@@ -31,8 +32,10 @@ protected:
         ASSERT_TRUE(doc->OnNewDocument());
         s.Build(doc->GetSystem());
         frame = new LoadTreeFrame;
-        ASSERT_TRUE(frame->Make(doc, CRect(80, 80, 560, 440), WS_OVERLAPPEDWINDOW));
+        ASSERT_TRUE(frame->Make(doc, CRect(80, 80, 780, 480), WS_OVERLAPPEDWINDOW, true));
+        frame->InitialUpdateFrame(doc, FALSE);
         doc->UpdateAllViews(nullptr, HINT_SYSTEM_REPLACED, doc->GetSystem());
+        frame->other->hints.clear();
         frame->ShowWindow(SW_SHOW);
         doc->SetModifiedFlag(FALSE);
     }
@@ -146,6 +149,7 @@ TEST_F(LoadTreeRealTest, ClicksKeysAndTheMenuWorkTheTree)
     EXPECT_EQ(tree.GetChildItem(view->GetLoadCasesRoot()), nullptr);
     EXPECT_EQ(doc->GetSystem()->GetLoadPictures().GetCount(), 2) << "the menu was the load case's";
     EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(frame->structure->GetActiveLoadPicture(), s.own) << "the structure view draws the active picture";
 
     // The tick is drawn: dark pixels inside the state image of the active picture.
     QImage shot(QString::fromStdString(shotActive));

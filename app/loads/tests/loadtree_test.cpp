@@ -2,7 +2,9 @@
 // the hints; mouse messages and scripted dialogs, menus and message boxes.
 #include "app/loads/tests/loadtree_fixture.h"
 
+#include "app/loads/dialogs/pickloaddlgs.h"
 #include "app/loads/dialogs/uniformdlg.h"
+#include "app/loads/viewdialogs.h"
 #include "app/tramoapp.h"
 #include "ui/dialog.h"
 #include "ui/script.h"
@@ -449,6 +451,36 @@ TEST_F(LoadTreeTest, AFirstSessionEndsInAFileThatAgreesWithTheTree)
     EXPECT_EQ(texts(t2, t2.GetChildItem(second->tree->GetLoadCasesRoot())),
               (std::vector<CString>{"Eigengewicht"}));
     second->DestroyWindow();
+}
+
+TEST_F(LoadTreeTest, TheStructureViewAsksThroughTheDeleteAndChoiceDialogs)
+{
+    auto* both = new LoadTreeFrame;
+    ASSERT_TRUE(both->Make(doc, CRect(0, 0, 600, 400), WS_OVERLAPPEDWINDOW | WS_VISIBLE, true));
+    doc->UpdateAllViews(nullptr, HINT_SYSTEM_REPLACED, sys);
+    LoadsConnectView();
+    CWgvView::Dialogs& d = CWgvView::GetDialogs();
+    ASSERT_TRUE(d.deleteLoad);
+    ASSERT_TRUE(d.selectLoad);
+    int scope = 0;
+    AfxScript().Dialog(IDD_DELETE_LOAD).Click(IDC_DELETE_SCOPE + 3).Click(IDOK);
+    EXPECT_TRUE(d.deleteLoad(*both->structure, s.uniform, scope));
+    EXPECT_EQ(scope, CDeleteLoadDlg::kAllPicturesAllBeams);
+    AfxScript().Dialog(IDD_DELETE_LOAD).Click(IDCANCEL);
+    EXPECT_FALSE(d.deleteLoad(*both->structure, s.uniform, scope));
+
+    CWgvLast* chosen = nullptr;
+    AfxScript().Dialog(IDD_SELECT_LOAD).Do([](CWnd* dlg) {
+        auto* list = static_cast<CListBox*>(dlg->GetDlgItem(IDC_LOAD_LIST));
+        ASSERT_EQ(list->GetCount(), 3) << "the system's beam loads";
+        CString first;
+        list->GetText(0, first);
+        EXPECT_EQ(first, "Putz");
+    }).Select(IDC_LOAD_LIST, 1).Click(IDOK);
+    EXPECT_TRUE(d.selectLoad(*both->structure, chosen));
+    EXPECT_EQ(chosen, s.uniform2);
+    d = CWgvView::Dialogs();
+    both->DestroyWindow();
 }
 
 } // namespace
