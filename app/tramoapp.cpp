@@ -7,6 +7,8 @@
 #include "app/settings/settingsres.h"
 #include "app/startup.h"
 #include "app/systemclass.h"
+#include "app/loads/loadids.h"
+#include "app/loads/viewdialogs.h"
 #include "app/tramodoc.h"
 #include "app/trees/treebaseview.h"
 #include "app/view/viewresources.h"
@@ -42,6 +44,7 @@ void TramoRegisterResources()
     DatabasesRegisterResources();
     ResultsRegisterResources();
     SettingsRegisterResources();
+    LoadsRegisterResources();
     WgvRegisterViewResources();
 }
 
@@ -101,6 +104,7 @@ BOOL CTramoApp::InitInstance()
     LoadStdProfileSettings(4);
     TramoRegisterResources();
     ResultsInstallViewDialogs();
+    LoadsConnectView();
 
     m_pStructureTemplate =
         new CMultiDocTemplate(129, RUNTIME_CLASS(CTramoDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CWgvView));

@@ -181,7 +181,7 @@ protected:
     // The chooser over the solvers' registry key, then ChooseSolver.
     void OnChooseSolver();
     void OnOnlineSettings();
-    void OnOldLoadCase() {}
+    void OnOldLoadCase();
     void OnUpdateDisabled(CCmdUI* pCmdUI);
     void OnClearOutputCmd() { ClearOutput(); }
     void OnNothing() {}

@@ -10,3 +10,5 @@ list(APPEND APP_SOURCES
 list(APPEND APP_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/view/tests/view_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/view/tests/view_edit_test.cpp)
+list(APPEND APP_RDTESTS
+  ${CMAKE_CURRENT_LIST_DIR}/view/tests/view_rdtest.cpp)

@@ -26,6 +26,7 @@ public:
                    CWgvLoadPicture* picture, CObList& made) override;
 
     double GetValue() const { return m_dValue; }
+    void SetLoadValue(double value) { m_dValue = value; }
 
 private:
     // Loaded length: the horizontal projection for a global load given per
@@ -54,6 +55,8 @@ public:
 
     double GetP1() const { return m_dP1; }
     double GetP2() const { return m_dP2; }
+    void SetP1(double p1) { m_dP1 = p1; }
+    void SetP2(double p2) { m_dP2 = p2; }
 
 private:
     double m_dP1 = 0.0;
@@ -81,6 +84,8 @@ public:
 
     double GetValue() const { return m_dValue; }
     double GetA() const { return m_dA; }
+    void SetLoadValue(double value) { m_dValue = value; }
+    void SetA(double a) { m_dA = a; }
 
 protected:
     void DrawPeakAt(COutputModel* model);
@@ -109,6 +114,7 @@ public:
                    CWgvLoadPicture* picture, CObList& made) override;
 
     double GetXi() const { return m_dXi; }
+    void SetXi(double xi) { m_dXi = xi; }
 
 private:
     double m_dXi = 0.0;

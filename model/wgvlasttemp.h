@@ -19,6 +19,7 @@ public:
                    CWgvLoadPicture* picture, CObList& made) override;
 
     double GetT() const { return m_dT; }
+    void SetT(double t) { m_dT = t; }
 
 private:
     double m_dT = 0.0;
@@ -43,6 +44,12 @@ public:
     double GetTop() const { return m_dTop; }
     double GetBottom() const { return m_dBottom; }
     double GetHeight() const { return m_dHeight; }
+    void SetTemperatures(double top, double bottom, double height)
+    {
+        m_dTop = top;
+        m_dBottom = bottom;
+        m_dHeight = height;
+    }
 
 private:
     double m_dTop = 0.0;
@@ -73,6 +80,15 @@ public:
     double GetUB() const { return m_dUB; }
     double GetWA() const { return m_dWA; }
     double GetWB() const { return m_dWB; }
+    void SetSettlement(double phiA, double phiB, double uA, double uB, double wA, double wB)
+    {
+        m_dPhiA = phiA;
+        m_dPhiB = phiB;
+        m_dUA = uA;
+        m_dUB = uB;
+        m_dWA = wA;
+        m_dWB = wB;
+    }
 
 private:
     double m_dPhiA = 0.0;

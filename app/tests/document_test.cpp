@@ -399,7 +399,7 @@ TEST_F(DocTest, SolverAndOnlineCommandsAreOfferedTheOldLoadCaseIsGreyAndTheWorkT
     CTramoDoc* d = NewDoc();
     for (UINT id : {ID_CHOOSE_SOLVER, ID_ONLINE_SETTINGS})
         EXPECT_TRUE(Probe(d, id).enabled) << id;
-    EXPECT_FALSE(Probe(d, ID_OLD_LOADCASE).enabled);
+    EXPECT_TRUE(Probe(d, ID_OLD_LOADCASE).enabled);
 
     EXPECT_TRUE(d->ChooseSolver("Eigener", CString("Eigen.Solver")));
     EXPECT_STREQ(d->GetCurrentSolverEntry()->m_strName.GetString(), "Eigener");

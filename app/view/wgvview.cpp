@@ -357,6 +357,13 @@ void CWgvView::Pick(UINT flags, CPoint point)
     if (!shift) {
         ClearPicked();
         SetSelection(nullptr);
+    } else {
+        // What a Shift + click replaces loses its highlight; beams may go into the set.
+        for (CWgvObject* o : {static_cast<CWgvObject*>(m_pNode), static_cast<CWgvObject*>(m_pChart),
+                              static_cast<CWgvObject*>(m_pBeamLoad), static_cast<CWgvObject*>(m_pNodeLoad),
+                              static_cast<CWgvObject*>(m_pComponent)})
+            if (o)
+                o->Deselect();
     }
     // 4. everything under the point
     m_pNode = m_pSystem->PickNode(x, y);
@@ -435,6 +442,8 @@ void CWgvView::Pick(UINT flags, CPoint point)
             m_pLoadNode = nullptr;
         if (!m_pBeamLoad)
             m_pLoadBeam = nullptr;
+        if (shift && previousBeam && previousBeam != m_pBeam && !(m_pSelection && m_pSelection->Holds(previousBeam)))
+            previousBeam->Deselect();
     }
     // 7.
     Redraw();

@@ -89,6 +89,21 @@ void sendNotify(HWND from, UINT code, NMHDR* nm)
     ::SendMessage(d->parent, WM_NOTIFY, d->id, reinterpret_cast<LPARAM>(nm));
 }
 
+// Mouse presses on a tree go through the window's messages, so a view on
+// the tree sees them before the control's default processing.
+class TreeMouse : public QObject {
+public:
+    TreeMouse(HWND h, QObject* parent) : QObject(parent), m_h(h) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        return w && AfxQueueControlMouse(m_h, w, e);
+    }
+
+private:
+    HWND m_h;
+};
+
 int guard = 0;
 struct Guard {
     Guard() { ++guard; }
@@ -179,6 +194,10 @@ QWidget* AfxCreateCommonControlWidget(CWnd* wnd, QWidget* parent)
         t->setHeaderHidden(true);
         t->setColumnCount(1);
         t->setRootIsDecorated((d->style & TVS_LINESATROOT) != 0);
+        // Item images are the image list's size (16 x 16 until one is set),
+        // so that hit tests know where the image ends and the label starts.
+        t->setIconSize(QSize(16, 16));
+        t->viewport()->installEventFilter(new TreeMouse(h, t));
         trees()[h] = TreeState{};
         QObject::connect(t, &QTreeWidget::currentItemChanged, [h](QTreeWidgetItem* now, QTreeWidgetItem* before) {
             if (guard)
@@ -279,6 +298,10 @@ bool AfxCommonControlProc(CWnd* wnd, UINT message, WPARAM, LPARAM lParam, LRESUL
         HTREEITEM hit = tree->HitTest(pt, &flags);
         if (hit && message == WM_LBUTTONDOWN && (flags & TVHT_ONITEM))
             tree->SelectItem(hit);
+        // The button opens and closes the item, as a double click on it does.
+        if (hit && ((message == WM_LBUTTONDOWN && (flags & TVHT_ONITEMBUTTON)) ||
+                    (message == WM_LBUTTONDBLCLK && (flags & TVHT_ONITEM) && tree->ItemHasChildren(hit))))
+            tree->Expand(hit, TVE_TOGGLE);
     } else if (QTreeWidget* t = treeOf(wnd)) {
         QPoint vp = t->viewport()->mapFrom(t, QPoint(pt.x, pt.y));
         QTreeWidgetItem* it = t->itemAt(vp);
@@ -645,8 +668,11 @@ HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const
     else if (hasIcon && pt.x >= iconLeft && pt.x < label.left) {
         UINT si = (it->data(0, kStateRole).toUInt() & TVIS_STATEIMAGEMASK) >> 12;
         flags = si ? TVHT_ONITEMSTATEICON : TVHT_ONITEMICON;
-    } else if (pt.x < iconLeft)
-        flags = TVHT_ONITEMINDENT;
+    } else if (pt.x < iconLeft) {
+        // The expand button sits in the last step of the indentation.
+        const bool button = it->childCount() > 0 && pt.x >= iconLeft - t->indentation();
+        flags = button ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
+    }
     if (pFlags)
         *pFlags = flags;
     return handleOf(it);
@@ -660,6 +686,8 @@ CImageList* CTreeCtrl::SetImageList(CImageList* list, int type)
     CImageList*& slot = type == TVSIL_STATE ? s->state : s->normal;
     CImageList* old = slot;
     slot = list;
+    if (QTreeWidget* t = treeOf(this); t && list && list->GetSafeHandle())
+        t->setIconSize(QSize(list->GetImageSize().cx, list->GetImageSize().cy));
     for (auto& [h, it] : s->items)
         applyLook(this, it);
     return old;

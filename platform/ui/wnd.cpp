@@ -735,6 +735,59 @@ UINT mkFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m)
     return f;
 }
 
+} // namespace
+
+// Presses and double clicks on a control's own widget (a tree's viewport)
+// become the window's mouse messages, as the platform sent them; the
+// control's default processing answers them in place of the widget's own.
+bool AfxQueueControlMouse(HWND h, QWidget* from, QEvent* ev)
+{
+    if (AfxIsHeadless())
+        return false;
+    const QEvent::Type type = ev->type();
+    // The right press went out as WM_RBUTTONDOWN already.
+    if (type == QEvent::ContextMenu)
+        return true;
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick)
+        return false;
+    auto* e = static_cast<QMouseEvent*>(ev);
+    const UINT down = e->button() == Qt::LeftButton ? WM_LBUTTONDOWN : e->button() == Qt::RightButton ? WM_RBUTTONDOWN : 0;
+    WndData* d = AfxWndData(h);
+    if (!down || !d || !d->owner || !d->widget)
+        return false;
+    const int button = static_cast<int>(e->button());
+    // The second press of a double click is the double click itself.
+    if (type == QEvent::MouseButtonPress && from->property("afxSwallowPress").toInt() == button) {
+        from->setProperty("afxSwallowPress", 0);
+        return true;
+    }
+    from->setProperty("afxSwallowPress", 0);
+    if (type == QEvent::MouseButtonDblClick) {
+        auto& q = g().queue;
+        for (auto it = q.rbegin(); it != q.rend(); ++it) {
+            if (it->hwnd != h)
+                continue;
+            if (it->message == down) {
+                it->message = down + 2;
+                return true;
+            }
+            if (it->message != WM_MOUSEMOVE)
+                break;
+        }
+        from->setProperty("afxSwallowPress", button);
+    }
+    const QPoint local = from->mapTo(d->widget.data(), e->position().toPoint());
+    CPoint client(local.x(), local.y());
+    CPoint screen = client;
+    d->owner->ClientToScreen(&screen);
+    SetCursorPos(screen.x, screen.y);
+    g().queue.push_back(MSG{h, type == QEvent::MouseButtonDblClick ? down + 2 : down,
+                            mkFlags(e->buttons(), e->modifiers()), MAKELPARAM_PT(client.x, client.y), now(), screen});
+    return true;
+}
+
+namespace {
+
 class CWndWidget : public QWidget {
 public:
     // A click into an inactive MDI child makes it the active one.

@@ -63,6 +63,9 @@ CSize AfxClientSize(const WndData* d);
 void AfxClientAreaChanged(CWnd* w);
 // Brings the Qt scroll bars of a plain window in line with its state.
 void AfxSyncScrollBars(CWnd* w);
+// Real presses and double clicks on a control's widget (from: the widget or
+// its viewport) queued as the window's mouse messages; true when taken.
+bool AfxQueueControlMouse(HWND h, QWidget* from, QEvent* e);
 // Internal: notify the parent of a control (WM_COMMAND with the code).
 void AfxNotifyParent(WndData* d, UINT code);
 // The one font of every dialog and its controls: Liberation Sans (the

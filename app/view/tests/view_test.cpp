@@ -115,6 +115,12 @@ TEST_F(ViewTest, AShiftClickStartsTheSetWithTheBeamPickedBefore)
 {
     Portal();
     Show();
+    Click(0.0, 4.0);
+    CWgvVertex* node = view->GetPickedNode();
+    ASSERT_NE(node, nullptr);
+    Click(0.0, 2.0, MK_LBUTTON | MK_SHIFT);
+    EXPECT_FALSE(node->IsSelected()) << "the node a Shift + click replaced";
+    view->SetSelection(nullptr);
     Click(0.0, 2.0);
     Click(3.0, 4.0, MK_LBUTTON | MK_SHIFT);
     ASSERT_NE(view->GetSelection(), nullptr);

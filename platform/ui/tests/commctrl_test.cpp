@@ -135,6 +135,67 @@ TEST_F(CommCtrlTest, AStateImageLiesLeftOfTheLabelAtTheDrawnIconWidth)
     EXPECT_NE(flags, TVHT_ONITEMSTATEICON) << "an item without a state image has none to hit";
 }
 
+TEST_F(CommCtrlTest, StateImagesSitBeforeTheLabelAndAreHitAsSuch)
+{
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 200, 200), &host, 5));
+    CImageList states;
+    ASSERT_TRUE(states.Create(16, 16, ILC_MASK, 0, 0));
+    for (int i = 0; i < 3; ++i) {
+        QImage img(16, 16, QImage::Format_RGB32);
+        img.fill(i ? Qt::black : Qt::white);
+        states.Add(img, RGB(255, 255, 255));
+    }
+    tree.SetImageList(&states, TVSIL_STATE);
+    HTREEITEM root = tree.InsertItem(TVIF_TEXT | TVIF_STATE, "Lastbilder", 0, 0, TVIS_BOLD, TVIS_BOLD, 0, TVI_ROOT, TVI_LAST);
+    HTREEITEM plain = tree.InsertItem("ohne Bild", root);
+    HTREEITEM boxed = tree.InsertItem(TVIF_TEXT | TVIF_STATE, "Eigengewicht", 0, 0, INDEXTOSTATEIMAGEMASK(1),
+                                      TVIS_STATEIMAGEMASK, 0, root, TVI_LAST);
+    tree.Expand(root, TVE_EXPAND);
+    CRect withBox, without, whole;
+    ASSERT_TRUE(tree.GetItemRect(boxed, &withBox, TRUE));
+    ASSERT_TRUE(tree.GetItemRect(plain, &without, TRUE));
+    ASSERT_TRUE(tree.GetItemRect(boxed, &whole, FALSE));
+    EXPECT_EQ(withBox.left - without.left, 20) << "the 16-pixel image and its gap come before the label";
+    UINT flags = 0;
+    CPoint box(withBox.left - 10, withBox.CenterPoint().y);
+    EXPECT_EQ(tree.HitTest(box, &flags), boxed);
+    EXPECT_EQ(flags, TVHT_ONITEMSTATEICON);
+    EXPECT_EQ(tree.HitTest(CPoint(without.left - 10, without.CenterPoint().y), &flags), plain);
+    EXPECT_EQ(flags, TVHT_ONITEMINDENT) << "an item without a state image has none to hit";
+    EXPECT_EQ(tree.HitTest(CPoint(withBox.left + 2, withBox.CenterPoint().y), &flags), boxed);
+    EXPECT_EQ(flags, TVHT_ONITEMLABEL);
+    EXPECT_EQ(tree.GetItemState(root, TVIS_BOLD), TVIS_BOLD);
+    EXPECT_EQ(tree.GetItemState(boxed, TVIS_BOLD), 0u);
+}
+
+TEST_F(CommCtrlTest, TheButtonAndADoubleClickOpenAndCloseAnItem)
+{
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 200, 200), &host, 5));
+    HTREEITEM root = tree.InsertItem("Lastfälle");
+    tree.InsertItem("LF 1", root);
+    HTREEITEM leaf = tree.InsertItem("ohne Kinder");
+    CRect label;
+    ASSERT_TRUE(tree.GetItemRect(root, &label, TRUE));
+    UINT flags = 0;
+    const CPoint button(label.left - 8, label.CenterPoint().y);
+    EXPECT_EQ(tree.HitTest(button, &flags), root);
+    EXPECT_EQ(flags, TVHT_ONITEMBUTTON);
+    auto send = [&](UINT message, CPoint p) {
+        tree.SendMessage(message, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+    };
+    send(WM_LBUTTONDOWN, button);
+    EXPECT_EQ(tree.GetItemState(root, TVIS_EXPANDED), TVIS_EXPANDED);
+    send(WM_LBUTTONDOWN, button);
+    EXPECT_EQ(tree.GetItemState(root, TVIS_EXPANDED), 0u);
+    send(WM_LBUTTONDBLCLK, CPoint(label.left + 2, label.CenterPoint().y));
+    EXPECT_EQ(tree.GetItemState(root, TVIS_EXPANDED), TVIS_EXPANDED);
+    ASSERT_TRUE(tree.GetItemRect(leaf, &label, TRUE));
+    EXPECT_EQ(tree.HitTest(CPoint(label.left - 8, label.CenterPoint().y), &flags), leaf);
+    EXPECT_EQ(flags, TVHT_ONITEMINDENT) << "an item without children has no button";
+}
+
 TEST_F(CommCtrlTest, ListControlColumnsItemsSelectionAndSorting)
 {
     CListCtrl list;
