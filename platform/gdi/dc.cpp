@@ -907,6 +907,22 @@ struct CDCImpl {
 
     void FillDevRect(const QRect& r, const LOGBRUSH& lb, int rop)
     {
+        // A solid copy into an image without a clip mask (every erase of a
+        // window): the rows are filled at once, pixel for pixel as below.
+        if (image && HasTarget() && lb.lbStyle == BS_SOLID && (rop == 0 || rop == R2_COPYPEN) &&
+            !(st.clipped && st.clipMask)) {
+            const QRect box = r & ClipBounds();
+            if (box.isEmpty())
+                return;
+            const uint32_t colour = 0xFF000000u | (ToPix(lb.lbColor) & 0x00FFFFFFu);
+            uchar* bits = image->bits();
+            const qsizetype bpl = image->bytesPerLine();
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(bits + bpl * y);
+                std::fill(row + box.left(), row + box.right() + 1, colour);
+            }
+            return;
+        }
         Coverage c;
         if (lb.lbStyle == BS_NULL || !Begin(c, r))
             return;
