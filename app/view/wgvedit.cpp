@@ -72,39 +72,22 @@ void CWgvView::OnUpdateResultScale(CCmdUI* pCmdUI) { pCmdUI->Enable(GetDialogs()
 
 // ---------------------------------------------------------------- clipboard
 
-void CWgvView::SetCopiedBeamLoad(CWgvLast* load)
+template <class T>
+void CWgvView::Hold(T*& slot, T* object)
 {
-    if (load == m_pCopyBeamLoad)
+    if (object == slot)
         return;
-    if (load)
-        load->AddRef();
-    CWgvLast* old = m_pCopyBeamLoad;
-    m_pCopyBeamLoad = load;
+    if (object)
+        object->AddRef();
+    T* old = slot;
+    slot = object;
     // Destroyed only when nothing else holds it.
     CWgvObject::ReleaseAndDelete(old);
 }
 
-void CWgvView::SetCopiedNodeLoad(CWgvLast* load)
-{
-    if (load == m_pCopyNodeLoad)
-        return;
-    if (load)
-        load->AddRef();
-    CWgvLast* old = m_pCopyNodeLoad;
-    m_pCopyNodeLoad = load;
-    CWgvObject::ReleaseAndDelete(old);
-}
-
-void CWgvView::SetCopiedSupport(CWgvDof* support)
-{
-    if (support == m_pCopySupport)
-        return;
-    if (support)
-        support->AddRef();
-    CWgvDof* old = m_pCopySupport;
-    m_pCopySupport = support;
-    CWgvObject::ReleaseAndDelete(old);
-}
+void CWgvView::SetCopiedBeamLoad(CWgvLast* load) { Hold(m_pCopyBeamLoad, load); }
+void CWgvView::SetCopiedNodeLoad(CWgvLast* load) { Hold(m_pCopyNodeLoad, load); }
+void CWgvView::SetCopiedSupport(CWgvDof* support) { Hold(m_pCopySupport, support); }
 
 void CWgvView::OnCopy()
 {

@@ -88,25 +88,27 @@ BOOL CWgvSelection::Holds(const CObject* object) const
     return m_beams.CPtrList::Find(p) || m_nodes.CPtrList::Find(p) || m_components.CPtrList::Find(p);
 }
 
+namespace {
+
+template <class T>
+void KeepListed(CTypedPtrList<CPtrList, T*>& set, CTypedPtrList<CObList, T*>& held)
+{
+    for (POSITION pos = set.GetHeadPosition(); pos;) {
+        POSITION at = pos;
+        if (!Listed(held, set.GetNext(pos)))
+            set.RemoveAt(at);
+    }
+}
+
+} // namespace
+
 void CWgvSelection::Prune()
 {
     if (!m_pSystem)
         return;
-    for (POSITION pos = m_beams.GetHeadPosition(); pos;) {
-        POSITION at = pos;
-        if (!Listed(m_pSystem->GetBeamList(), m_beams.GetNext(pos)))
-            m_beams.RemoveAt(at);
-    }
-    for (POSITION pos = m_nodes.GetHeadPosition(); pos;) {
-        POSITION at = pos;
-        if (!Listed(m_pSystem->GetNodeList(), m_nodes.GetNext(pos)))
-            m_nodes.RemoveAt(at);
-    }
-    for (POSITION pos = m_components.GetHeadPosition(); pos;) {
-        POSITION at = pos;
-        if (!Listed(m_pSystem->GetParts(), m_components.GetNext(pos)))
-            m_components.RemoveAt(at);
-    }
+    KeepListed(m_beams, m_pSystem->GetBeamList());
+    KeepListed(m_nodes, m_pSystem->GetNodeList());
+    KeepListed(m_components, m_pSystem->GetParts());
 }
 
 void CWgvSelection::Detach()
