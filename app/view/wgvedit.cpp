@@ -4,6 +4,7 @@
 
 #include "app/hints.h"
 #include "app/tramodoc.h"
+#include "app/view/viewresources.h"
 #include "app/view/wgvinput.h"
 #include "app/view/wgvselection.h"
 #include "gdi/dc.h"
@@ -496,27 +497,6 @@ void CWgvView::OnSelectAllNodes()
 
 // ---------------------------------------------------------------- context menu
 
-namespace {
-
-// Moves submenu n of a loaded menu bar into the popup as a popup of the same name.
-bool AppendSubmenu(CMenu& target, UINT menuId, int n)
-{
-    CMenu bar;
-    if (!bar.LoadMenu(menuId))
-        return false;
-    CMenu* sub = bar.GetSubMenu(n);
-    if (!sub)
-        return false;
-    CString name;
-    bar.GetMenuString(static_cast<UINT>(n), name, MF_BYPOSITION);
-    HMENU h = sub->m_hMenu;
-    bar.RemoveMenu(static_cast<UINT>(n), MF_BYPOSITION);
-    target.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(h), name);
-    return true;
-}
-
-} // namespace
-
 void CWgvView::BuildContextMenu(CMenu& popup)
 {
     // The default submenu of the view's menu.
@@ -541,7 +521,9 @@ void CWgvView::BuildContextMenu(CMenu& popup)
         picked = 4;
     if (m_pComponent)
         picked = 5;
-    AppendSubmenu(popup, ID_WGV_MENU_PICKED, picked);
+    CMenu pickedBar;
+    if (pickedBar.LoadMenu(ID_WGV_MENU_PICKED))
+        WgvMovePopup(pickedBar, picked, popup);
 
     if (!CanDelete())
         popup.EnableMenuItem(ID_WGV_DELETE, MF_BYCOMMAND | MF_GRAYED);
