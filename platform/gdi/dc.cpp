@@ -43,6 +43,17 @@ long long MulDivRound(long long a, long long b, long long c)
 {
     if (c == 0)
         return 0;
+    // Every mapping of screen-sized numbers fits in 64 bits: the same result without 128-bit division.
+    constexpr long long kSmall = 1LL << 31;
+    if (a > -kSmall && a < kSmall && b > -kSmall && b < kSmall && c > -kSmall && c < kSmall) {
+        long long p = a * b;
+        const bool neg = (p < 0) != (c < 0);
+        if (p < 0)
+            p = -p;
+        const long long ac = c < 0 ? -c : c;
+        const long long q = (p + ac / 2) / ac;
+        return neg ? -q : q;
+    }
     __int128 p = static_cast<__int128>(a) * b;
     const bool neg = (p < 0) != (c < 0);
     if (p < 0)
