@@ -1,6 +1,7 @@
 #include "app/tramoapp.h"
 
 #include "app/beams/beamres.h"
+#include "app/beams/viewsheets.h"
 #include "app/databases/dbresource.h"
 #include "app/results/resultres.h"
 #include "app/results/viewdialogs.h"
@@ -105,6 +106,7 @@ BOOL CTramoApp::InitInstance()
     TramoRegisterResources();
     ResultsInstallViewDialogs();
     LoadsConnectView();
+    BeamsConnectView();
 
     m_pStructureTemplate =
         new CMultiDocTemplate(129, RUNTIME_CLASS(CTramoDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CWgvView));

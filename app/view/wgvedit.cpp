@@ -360,9 +360,9 @@ void CWgvView::OnProperties()
 {
     Dialogs& d = GetDialogs();
     if (m_pBeam) {
-        CWgvBeamValues v;
-        if (d.beamSheet && d.beamSheet(*this, m_pBeam, v))
-            ApplyBeamProperties(v);
+        // The sheet's apply marks the edit and sends 133 itself.
+        if (d.beamSheet && d.beamSheet(*this, m_pBeam))
+            ModelChanged();
         return;
     }
     if (m_pChart) {
@@ -388,15 +388,6 @@ void CWgvView::OnProperties()
     int beamInfo = m_bTipBeamInfo, nodeInfo = m_bTipNodeInfo, results = m_bTipResults;
     if (d.viewSettings && d.viewSettings(*this, scale, beamInfo, nodeInfo, results))
         ApplyViewSettings(scale, beamInfo, nodeInfo, results);
-}
-
-void CWgvView::ApplyBeamProperties(const CWgvBeamValues& values)
-{
-    if (!m_pBeam)
-        return;
-    WgvApplyBeamValues(m_pSystem, m_pBeam, values);
-    ModelChanged();
-    Notify(HINT_SYSTEM_CHANGED, m_pSystem);
 }
 
 void CWgvView::ApplyComponentProperties(const CWgvBeamValues& values)

@@ -154,8 +154,7 @@ public:
     // After OK of the chart sheet, of the result-scale dialog (34882 redraws).
     void ApplyChartProperties();
     void ApplyResultScales(UINT id);
-    // After OK of the beam and component sheets.
-    void ApplyBeamProperties(const CWgvBeamValues& values);
+    // After OK of the component sheet (a beam's sheet applies itself).
     void ApplyComponentProperties(const CWgvBeamValues& values);
     // The dialogs of other areas, each answering TRUE for OK with its values.
     // A missing one greys its command; properties then does nothing for
@@ -171,8 +170,10 @@ public:
         std::function<BOOL(CWgvView&, CWgvChart* chart)> chartSheet;
         // The view settings: scale and the three data-tip switches.
         std::function<BOOL(CWgvView&, double& scale, int& beamInfo, int& nodeInfo, int& results)> viewSettings;
-        // "Balkeneingenschaften" and "Eigenschaften des Bauteiles", filled from the object.
-        std::function<BOOL(CWgvView&, CWgvBalken* beam, CWgvBeamValues& values)> beamSheet;
+        // "Balkeneingenschaften" filled from the beam and, on OK, applied by the
+        // beam list's own apply (TRUE when applied).
+        std::function<BOOL(CWgvView&, CWgvBalken* beam)> beamSheet;
+        // "Eigenschaften des Bauteiles" filled from the component's first beam.
         std::function<BOOL(CWgvView&, CBauteil* part, CWgvBeamValues& values)> componentSheet;
     };
     static Dialogs& GetDialogs();

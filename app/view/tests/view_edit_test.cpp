@@ -2,6 +2,8 @@
 // edits that mark the document, data tips, background picture, context menu.
 #include "view_fixture.h"
 
+#include "app/beams/beamres.h"
+#include "app/beams/viewsheets.h"
 #include "app/hints.h"
 #include "model/wgvmasspunkt.h"
 #include "pages/massketten.h"
@@ -287,11 +289,8 @@ TEST_P(EditMarks, AnEditLeavesTheDocumentModifiedAndTheResultsStale)
         l = load;
         return TRUE;
     };
-    CWgvView::GetDialogs().beamSheet = [](CWgvView&, CWgvBalken* beam, CWgvBeamValues& v) {
-        v.length = 6.0;
-        v.e = beam->GetE();
-        v.a = beam->GetA();
-        v.iy = beam->GetIy();
+    CWgvView::GetDialogs().beamSheet = [](CWgvView&, CWgvBalken* beam) {
+        beam->SetName("Riegel");
         return TRUE;
     };
     CWgvView::GetDialogs().componentSheet = [](CWgvView&, CBauteil*, CWgvBeamValues& v) {
@@ -400,35 +399,38 @@ TEST_F(EditTest, PropertiesOfANodeTellWhereToLook)
 TEST_F(EditTest, TheBeamSheetsApplyMovesTheEndAndUpdatesEveryBeamAtIt)
 {
     TwoBeams();
+    BeamsRegisterResources();
+    BeamsConnectView();
     view->SetPickedBeam(b1);
-    CWgvBeamValues v;
-    v.type = "HEB";
-    v.name = "Riegel";
-    v.geometryMode = 0;
-    v.length = 3.0;
-    v.angle = 0.0;
-    v.e = 1.0;
-    v.a = 2.0;
-    v.iy = 3.0;
-    v.alphaT = 4.0;
-    v.hinges = 2;
     hintView->hints.clear();
-    view->ApplyBeamProperties(v);
+    AfxScript()
+        .Dialog()
+        .Text(IDC_BEAM_NAME, "Riegel")
+        .Page(1)
+        .Check(IDC_GEO_KEEP_A)
+        .Text(IDC_GEO_LENGTH, "3")
+        .Text(IDC_GEO_ANGLE, "0")
+        .Page(3)
+        .Check(IDC_HINGE_B)
+        .Click(IDOK);
+    Command(ID_WGV_PROPERTIES);
+    EXPECT_EQ(AfxScript().dialogCaptions.back(), "Balkeneingenschaften");
     EXPECT_NEAR(n2->GetX(), 3.0, 1e-12);
     EXPECT_NEAR(b1->GetLength(), 3.0, 1e-12);
     EXPECT_NEAR(b2->GetLength(), 7.0, 1e-12) << "the other beam at the moved node";
     EXPECT_FALSE(b1->HasHingeA());
     EXPECT_TRUE(b1->HasHingeB());
     EXPECT_EQ(b1->GetName(), "Riegel");
-    EXPECT_DOUBLE_EQ(b1->GetIy(), 3.0);
+    EXPECT_TRUE(doc->IsModified());
     ASSERT_FALSE(hintView->hints.empty());
     EXPECT_EQ(hintView->hints.back().first, HINT_SYSTEM_CHANGED);
-    v.geometryMode = 1;
-    v.length = 2.0;
-    v.angle = 90.0;
-    view->ApplyBeamProperties(v);
-    EXPECT_NEAR(n1->GetX(), 3.0, 1e-12);
-    EXPECT_NEAR(n1->GetY(), -2.0, 1e-12);
+
+    // Without a geometry choice the nodes stay where they are.
+    AfxScript().Dialog().Text(IDC_BEAM_NAME, "Riegel 2").Click(IDOK);
+    Command(ID_WGV_PROPERTIES);
+    EXPECT_NEAR(n2->GetX(), 3.0, 1e-12);
+    EXPECT_EQ(b1->GetName(), "Riegel 2");
+    EXPECT_TRUE(b1->HasHingeB()) << "the hinge page shows the beam's hinges and keeps them";
 }
 
 TEST_F(EditTest, AViewScaleOfZeroOrLessKeepsTheOldScale)
