@@ -8,6 +8,7 @@
 #include "com/client.h"
 #include "model/automation.h"
 #include "pages/inputview.h"
+#include "report/reportres.h"
 #include "ui/commdlg.h"
 #include "ui/frame.h"
 #include "ui/resources.h"
@@ -31,6 +32,7 @@ void TramoRegisterResources()
     module.strings[128] = "Tramelo";
     module.bitmaps[IDB_TREE_STATES] = TreeStateBitmap();
     AfxRegisterResourceModule(&module);
+    ReportRegisterResources();
 }
 
 namespace {
