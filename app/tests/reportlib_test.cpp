@@ -26,6 +26,9 @@ constexpr double kS = 5.0;  // snow on the girder, kN/m
 // The load cases: LF 1 = 1.0 g, LF 2 = 1.35 g + 1.5 s.
 constexpr double kQ1 = kG;
 constexpr double kQ2 = 1.35 * kG + 1.5 * kS;
+// 210000 MN/m², 100 cm², 10000 cm⁴ in kN and m
+constexpr double kEA = 210000.0e3 * 100.0e-4;
+constexpr double kEI = 210000.0e3 * 10000.0e-8;
 
 std::string Fmt(const char* fmt, double v)
 {
@@ -192,8 +195,14 @@ TEST_F(ReportWithModel, GirderTableEqualsTheSimpleBeamValues)
             EXPECT_EQ(NoNegativeZero(rows[r][1]), NoNegativeZero(Fmt("%10.3f", q * x * (kL - x) / 2.0))) << "x " << x;
             EXPECT_EQ(NoNegativeZero(rows[r][2]), NoNegativeZero(Fmt("%10.3f", q * (kL / 2.0 - x)))) << "x " << x;
             EXPECT_EQ(NoNegativeZero(rows[r][3]), Fmt("%10.3f", 0.0)) << "x " << x;
-            EXPECT_NE(rows[r][4].find('.'), std::string::npos);
-            EXPECT_NE(rows[r][5].find('.'), std::string::npos);
+            // The corners turn with the girder's ends, so the girder moves
+            // right by the columns' turn; it sinks by the columns'
+            // shortening and its own bending (w up, in mm).
+            const double theta = q * kL * kL * kL / (24.0 * kEI);
+            const double shortening = q * kL / 2.0 * kH / kEA;
+            const double sag = q * x * (kL * kL * kL - 2.0 * kL * x * x + x * x * x) / (24.0 * kEI);
+            EXPECT_NEAR(std::atof(rows[r][4].c_str()), theta * kH * 1000.0, 2e-3) << "u at x " << x;
+            EXPECT_NEAR(std::atof(rows[r][5].c_str()), -(shortening + sag) * 1000.0, 2e-3) << "w at x " << x;
         }
         EXPECT_NEAR(std::atof(rows[1][0].c_str()), 0.0, 1e-9);
         EXPECT_NEAR(std::atof(rows.back()[0].c_str()), kL, 1e-9);
@@ -290,6 +299,85 @@ TEST_F(ReportWithModel, ALoadCaseWithMarkupInItsNameIsWrittenAsText)
     EXPECT_EQ(page.find("<b>&"), std::string::npos);
     EXPECT_NE(page.find("Lastfall &quot;&lt;b&gt;&amp;&quot;x&quot;&#39;&quot;"), std::string::npos);
     EXPECT_NE(page.find("<td width = \"100pt\">&lt;b&gt;&amp;&quot;x&quot;&#39;</td>"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The browser of the machine, when there is one.
+std::string Chromium()
+{
+    for (const char* p : {"/usr/bin/chromium", "/usr/bin/chromium-browser"})
+        if (std::filesystem::exists(p))
+            return p;
+    return "";
+}
+
+std::string RunCommand(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+TEST_F(ReportWithModel, ABrowserShowsTheSketchesTheUmlautsAndTheNameAsText)
+{
+    const std::string browser = Chromium();
+    if (browser.empty())
+        GTEST_SKIP() << "no chromium";
+    ASSERT_TRUE(doc->AppendLoadCase("<b>&\"x\"'", "Eigengewicht", 1.0));
+    Generate();
+    // A copy of the page that reports, once loaded, what it shows.
+    std::string page = Page();
+    const size_t body = page.rfind("</BODY>");
+    ASSERT_NE(body, std::string::npos);
+    page.insert(body, "<pre id=\"result\"></pre><script>window.addEventListener('load', function () {"
+                      "var imgs = Array.prototype.slice.call(document.images);"
+                      "var text = document.body.innerText;"
+                      "document.getElementById('result').textContent = 'images ' + imgs.length + ' loaded ' +"
+                      " imgs.filter(function (i) { return i.complete && i.naturalWidth > 100; }).length +"
+                      " ' bold ' + document.getElementsByTagName('b').length +"
+                      " ' staebe ' + (text.indexOf('St\\u00e4be') >= 0) +"
+                      " ' name ' + (text.indexOf('Lastfall \"<b>&\"x\"\\'\"') >= 0) + ' end';"
+                      "});</script>");
+    WriteBytes(Path("harness.htm"), Bytes(page.begin(), page.end()));
+    const std::string flags = " --headless --no-sandbox --disable-gpu --allow-file-access-from-files"
+                              " --user-data-dir=" + Path("profile") + " --virtual-time-budget=5000 ";
+    const std::string dom = RunCommand("timeout 60 " + browser + flags + "--dump-dom 'file://" + Path("harness.htm") + "'");
+    const size_t at = dom.find("<pre id=\"result\">");
+    ASSERT_NE(at, std::string::npos) << dom.substr(0, 300);
+    const std::string result = dom.substr(at + 17, dom.find("</pre>", at) - at - 17);
+    // 13 sketches of the frame and 6 of the third load case
+    EXPECT_EQ(result, "images 19 loaded 19 bold 0 staebe true name true end");
+
+    // The page itself as a user sees it.
+    const std::string shot = Path("page.png");
+    RunCommand("timeout 60 " + browser + flags + "--window-size=1000,2400 --screenshot=" + shot + " 'file://" +
+               Path("frame_report.htm") + "'");
+    if (const char* keep = std::getenv("REPORT_KEEP_PICTURES"))
+        std::filesystem::copy_file(shot, std::string(keep) + "/page.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    CRgbImage image;
+    ASSERT_EQ(image.ReadFile(shot.c_str()), 0u);
+    EXPECT_EQ(image.GetWidth(), 1000u);
+    // the first sketch lies below the system's heading and the beam list: the
+    // lower part of the screenshot holds its dark lines
+    auto rgb = image.GetBuffer();
+    const int w = static_cast<int>(image.GetWidth()), h = static_cast<int>(image.GetHeight());
+    int dark = 0;
+    for (int y = h / 4; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+            dark += rgb[i] + rgb[i + 1] + rgb[i + 2] < 3 * 100;
+        }
+    EXPECT_GT(dark, 2000);
 }
 
 } // namespace
