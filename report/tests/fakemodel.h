@@ -67,38 +67,19 @@ private:
     std::atomic<ULONG> m_refs{1};
 };
 
-inline VARIANT R8(double v)
+template <class T>
+VARIANT Value(VARTYPE vt, T VARIANT::*field, T v)
 {
     VARIANT r;
     VariantInit(&r);
-    r.vt = VT_R8;
-    r.dblVal = v;
+    r.vt = vt;
+    r.*field = v;
     return r;
 }
-inline VARIANT I4(long v)
-{
-    VARIANT r;
-    VariantInit(&r);
-    r.vt = VT_I4;
-    r.lVal = static_cast<LONG>(v);
-    return r;
-}
-inline VARIANT I2(short v)
-{
-    VARIANT r;
-    VariantInit(&r);
-    r.vt = VT_I2;
-    r.iVal = v;
-    return r;
-}
-inline VARIANT Bool(bool v)
-{
-    VARIANT r;
-    VariantInit(&r);
-    r.vt = VT_BOOL;
-    r.boolVal = v ? VARIANT_TRUE : VARIANT_FALSE;
-    return r;
-}
+inline VARIANT R8(double v) { return Value(VT_R8, &VARIANT::dblVal, v); }
+inline VARIANT I4(long v) { return Value(VT_I4, &VARIANT::lVal, static_cast<LONG>(v)); }
+inline VARIANT I2(short v) { return Value(VT_I2, &VARIANT::iVal, static_cast<SHORT>(v)); }
+inline VARIANT Bool(bool v) { return Value(VT_BOOL, &VARIANT::boolVal, v ? VARIANT_TRUE : VARIANT_FALSE); }
 inline VARIANT Str(const std::string& s)
 {
     VARIANT r;
