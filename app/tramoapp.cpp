@@ -18,6 +18,7 @@
 #include "com/client.h"
 #include "model/automation.h"
 #include "pages/inputview.h"
+#include "report/reportres.h"
 #include "ui/commdlg.h"
 #include "ui/frame.h"
 #include "ui/resources.h"
@@ -47,6 +48,7 @@ void TramoRegisterResources()
     SettingsRegisterResources();
     LoadsRegisterResources();
     WgvRegisterViewResources();
+    ReportRegisterResources();
 }
 
 namespace {
