@@ -1,6 +1,7 @@
 #include "app/tramoapp.h"
 
 #include "app/startup.h"
+#include "app/shell/shellres.h"
 #include "app/systemclass.h"
 #include "app/tramodoc.h"
 #include "app/trees/treebaseview.h"
@@ -31,6 +32,7 @@ void TramoRegisterResources()
     module.strings[128] = "Tramelo";
     module.bitmaps[IDB_TREE_STATES] = TreeStateBitmap();
     AfxRegisterResourceModule(&module);
+    ShellRegisterResources();
 }
 
 namespace {
