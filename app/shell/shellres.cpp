@@ -1,5 +1,7 @@
 #include "app/shell/shellres.h"
 
+#include "app/shell/mainframe.h"
+
 #include "ui/resources.h"
 #include "ui/wnd.h"
 
@@ -212,5 +214,7 @@ void ShellRegisterResources()
         module.bitmaps[bar] = ShellToolbarStrip(bar);
     }
     module.icons[IDR_MAINFRAME] = ShellRenderSvg("icon", 32, 32);
+    for (UINT menu : {IDR_MAINFRAME, IDR_TRAMOTYPE, IDR_REPORTTYPE})
+        module.menus[menu] = ShellMenu(menu);
     AfxRegisterResourceModule(&module);
 }

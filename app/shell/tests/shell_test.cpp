@@ -27,6 +27,18 @@
 
 namespace fs = std::filesystem;
 
+// The one application object of the shell's tests.
+CWinApp& ShellTestApp()
+{
+    static CWinApp app("tramelo");
+    static bool once = [] {
+        app.SetRegistryKey("Halcor Suite");
+        return true;
+    }();
+    (void)once;
+    return app;
+}
+
 namespace {
 
 CString Text(CWnd* w)
@@ -37,16 +49,7 @@ CString Text(CWnd* w)
     return s;
 }
 
-CWinApp& App()
-{
-    static CWinApp app("tramelo");
-    static bool once = [] {
-        app.SetRegistryKey("Halcor Suite");
-        return true;
-    }();
-    (void)once;
-    return app;
-}
+CWinApp& App() { return ShellTestApp(); }
 
 class ShellTest : public ::testing::Test {
 protected:
