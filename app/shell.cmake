@@ -43,6 +43,8 @@ cmake_language(DEFER CALL target_compile_definitions app_shell_tests PRIVATE
   "SHELL_TIPS=\"${CMAKE_CURRENT_LIST_DIR}/shell/tips.txt\"")
 cmake_language(DEFER CALL tramelo_realdisplay_test app_shell_rdtests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/shell/tests/shell_rdtest.cpp LIBS tramelo_app)
+cmake_language(DEFER CALL tramelo_realdisplay_test app_mainframe_rdtests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/shell/tests/mainframe_rdtest.cpp LIBS tramelo_app)
 
 # The example structure: made on the model's interface, stored in data/examples.
 cmake_language(DEFER CALL add_executable tramelo-makeportal ${CMAKE_CURRENT_LIST_DIR}/shell/makeportal.cpp)
