@@ -1,5 +1,8 @@
 #include "app/shell/guide.h"
 
+#include "ui/app.h"
+#include "ui/commdlg.h"
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,4 +81,29 @@ CString ShellGuideMessage(GuideStart result, const CString& browser, const CStri
     case GuideStart::StartFailed: return "Der HTML-Browser \"" + browser + "\" konnte nicht gestartet werden.";
     default: return CString();
     }
+}
+
+BOOL ShellChooseBrowser(CString& browserPath, CWnd* pParent)
+{
+    CFileDialog dlg(TRUE, nullptr, browserPath, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                    "Programm Datei (*.exe)|*.exe|Alle Dateien (*)|*||", pParent);
+    // Linux programs have no extension.
+    dlg.m_ofn.nFilterIndex = 2;
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    browserPath = dlg.GetPathName();
+    if (CWinApp* app = AfxGetApp())
+        app->WriteProfileString("Browser", "HTML", browserPath);
+    return TRUE;
+}
+
+GuideStart ShellShowGuideCommand(const CString& browserPath, const ProgramLauncher& launch)
+{
+    CWinApp* app = AfxGetApp();
+    const CString address = app ? app->GetProfileString("Browser", "Guide", "") : CString();
+    const GuideStart result = ShellShowGuide(browserPath, address, launch);
+    const CString message = ShellGuideMessage(result, browserPath, address);
+    if (!message.IsEmpty())
+        AfxMessageBox(message, MB_OK | MB_ICONINFORMATION);
+    return result;
 }

@@ -31,3 +31,13 @@ GuideStart ShellShowGuide(const CString& browser, const CString& address,
                           const ProgramLauncher& launch = ShellStartProgram);
 // The German message for a result; empty for Started and NoAddress.
 CString ShellGuideMessage(GuideStart result, const CString& browser, const CString& address);
+
+class CWnd;
+// The browser program chosen in an open-file dialog ("Programm Datei (*.exe)"
+// and "Alle Dateien (*)", the latter chosen; no extension added), starting at
+// browserPath. On OK browserPath is the chosen path and is kept in the
+// profile ("Browser"/"HTML"); TRUE then.
+BOOL ShellChooseBrowser(CString& browserPath, CWnd* pParent = nullptr);
+// The online guide: the address from the profile ("Browser"/"Guide"), the
+// browser given; a refusal is told in a message box.
+GuideStart ShellShowGuideCommand(const CString& browserPath, const ProgramLauncher& launch = ShellStartProgram);

@@ -5,6 +5,7 @@
 #include "platform/ui/tests/realdisplay.h"
 
 #include "app/shell/aboutdlg.h"
+#include "app/shell/guide.h"
 #include "app/shell/shellres.h"
 #include "app/shell/splash.h"
 #include "app/shell/startchoice.h"
@@ -12,6 +13,10 @@
 
 #include "ui/app.h"
 #include "ui/frame.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 
 #include <unistd.h>
 
@@ -232,6 +237,52 @@ TEST_F(ShellReal, StartChoiceGivesTheClickedChoice)
     EXPECT_EQ(got, IDOK);
     EXPECT_EQ(dlg.m_nChoice, CStartChoiceDlg::OpenChoice);
     EXPECT_TRUE(dlg.m_bDontShowAgain);
+}
+
+TEST_F(ShellReal, BrowserChoiceOffersAllFilesAndTakesTheTypedProgram)
+{
+    rd::Watchdog dog(60, "browser choice");
+    EXPECT_TRUE(AfxInstallQtTranslation("de")); // as the program starts
+    const fs::path dir = fs::temp_directory_path() / ("tramelo-browser-rd-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string program = (dir / "netzbrowser").string();
+    std::ofstream(program) << "#!/bin/sh\n";
+    fs::permissions(program, fs::perms::owner_all);
+    QString filter;
+    auto driver = rd::Drive([&] {
+        const rd::XWin w = rd::WaitForWindow("Öffnen");
+        ASSERT_NE(w.id, 0u);
+        settle();
+        RECT edit{};
+        ASSERT_TRUE(rd::OnMainThread([&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* fd = qobject_cast<QFileDialog*>(top); fd && fd->isVisible()) {
+                    filter = fd->selectedNameFilter();
+                    if (auto* e = fd->findChild<QLineEdit*>("fileNameEdit")) {
+                        const QPoint p = e->mapToGlobal(QPoint(0, 0));
+                        edit = RECT{p.x(), p.y(), p.x() + e->width(), p.y() + e->height()};
+                    }
+                }
+        }));
+        ASSERT_TRUE(rd::Click(edit.left + 10, (edit.top + edit.bottom) / 2));
+        settle();
+        ASSERT_TRUE(rd::PressKey("ctrl+a"));
+        ASSERT_TRUE(rd::TypeText(program));
+        settle();
+        rd::SaveWindowShot(w.id, rd::ShotPath("shell-browser"));
+        ASSERT_TRUE(rd::PressKey("Return"));
+    });
+    CString browser;
+    const BOOL ok = ShellChooseBrowser(browser);
+    ASSERT_TRUE(rd::PumpUntil([&] { return driver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                              20000));
+    driver.get();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(filter.toStdString(), "Alle Dateien (*)");
+    EXPECT_EQ(browser, program.c_str());
+    EXPECT_EQ(App().GetProfileString("Browser", "HTML", ""), program.c_str());
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 } // namespace

@@ -591,3 +591,63 @@ TEST_F(ShellTest, GuideRealStartRunsTheProgramWithItsArgument)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShellTest, BrowserChoiceTakesAProgramWithoutExtension)
+{
+    App().WriteProfileString("Browser", "HTML", "");
+    CString browser = "/usr/bin/alt";
+    AfxScript().fileDialogFilters.clear();
+    AfxScript().FileDialog("/usr/bin/firefox");
+    EXPECT_TRUE(ShellChooseBrowser(browser));
+    EXPECT_EQ(browser, "/usr/bin/firefox"); // no ".exe" added
+    EXPECT_EQ(App().GetProfileString("Browser", "HTML", ""), "/usr/bin/firefox");
+    ASSERT_EQ(AfxScript().fileDialogFilters.size(), 1u);
+    EXPECT_EQ(AfxScript().fileDialogFilters[0], "Programm Datei (*.exe)|*.exe|Alle Dateien (*)|*||");
+    AfxScript().FileDialog(nullptr);
+    EXPECT_FALSE(ShellChooseBrowser(browser));
+    EXPECT_EQ(browser, "/usr/bin/firefox");
+}
+
+struct GuideCommandCase {
+    const char* name;
+    bool browser;
+    const char* address;
+    const char* message; // nullptr: none
+    bool started;
+};
+const GuideCommandCase kGuideCommands[] = {
+    {"NoBrowser", false, "https://tramelo.example/", "Bitte zuerst HTML-Browser angeben!", false},
+    {"NoAddress", true, "", nullptr, false},
+    {"Started", true, "https://tramelo.example/hilfe/", nullptr, true},
+    {"BadAddress", true, "ftp://tramelo.example/", "Die Adresse der Online-Hilfe", false},
+};
+class GuideCommandTest : public ShellTest, public ::testing::WithParamInterface<GuideCommandCase> {};
+
+TEST_P(GuideCommandTest, TakesTheAddressFromTheProfile)
+{
+    const GuideCommandCase& c = GetParam();
+    const std::string fake = Write("browser", "#!/bin/sh\nexit 0\n");
+    ::chmod(fake.c_str(), 0755);
+    App().WriteProfileString("Browser", "Guide", c.address);
+    if (c.message)
+        AfxScript().MessageBox(IDOK);
+    int starts = 0;
+    ShellShowGuideCommand(c.browser ? CString(fake.c_str()) : CString(), [&](const std::vector<std::string>& argv) {
+        ++starts;
+        EXPECT_EQ(argv.size(), 2u);
+        return true;
+    });
+    EXPECT_EQ(starts, c.started ? 1 : 0);
+    if (c.message) {
+        ASSERT_EQ(AfxScript().messageBoxTexts.size(), 1u);
+        EXPECT_EQ(AfxScript().messageBoxTexts[0].Find(c.message), 0) << AfxScript().messageBoxTexts[0].str();
+    } else {
+        EXPECT_TRUE(AfxScript().messageBoxTexts.empty());
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Cases, GuideCommandTest, ::testing::ValuesIn(kGuideCommands),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
