@@ -23,6 +23,7 @@ list(APPEND APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/shell/picturewnd.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell/splash.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell/mainframe.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shell/wgvframe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell/aboutdlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell/tipdlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell/startchoice.cpp
@@ -37,6 +38,7 @@ cmake_language(DEFER CALL tramelo_test app_shell_tests
           ${CMAKE_CURRENT_LIST_DIR}/shell/tests/desktopfiles_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/shell/tests/portal_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/shell/tests/mainframe_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/shell/tests/wgvframe_test.cpp
   LIBS tramelo_app)
 cmake_language(DEFER CALL target_compile_definitions app_shell_tests PRIVATE
   "PORTAL_EXAMPLE=\"${CMAKE_SOURCE_DIR}/data/examples/portal.wgv\""

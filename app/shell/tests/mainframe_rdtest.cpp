@@ -6,6 +6,7 @@
 #include "app/shell/aboutdlg.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/shellres.h"
+#include "app/shell/wgvframe.h"
 #include "app/tramoapp.h"
 
 #include "ui/app.h"
@@ -136,7 +137,7 @@ TEST_F(MainFrameReal, MenusChosenWithTheMouseDoWhatTheySay)
     auto* frame = new CMainFrame;
     ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
     App().m_pMainWnd = frame;
-    auto* structure = new CMultiDocTemplate(IDR_TRAMOTYPE, RUNTIME_CLASS(FrameTestDoc), RUNTIME_CLASS(CMDIChildWnd),
+    auto* structure = new CMultiDocTemplate(IDR_TRAMOTYPE, RUNTIME_CLASS(FrameTestDoc), RUNTIME_CLASS(CWgvFrame),
                                             RUNTIME_CLASS(FrameTestView));
     App().AddDocTemplate(structure);
     frame->InitializeMenu(structure, IDR_TRAMOTYPE, IDR_MAINFRAME, IDR_MAINFRAME);
@@ -162,6 +163,31 @@ TEST_F(MainFrameReal, MenusChosenWithTheMouseDoWhatTheySay)
             5000))
             << "the main toolbar is still up";
         Choose("&Ansicht", "&Symbolleisten...");
+        // "Ansicht", "Zusatzfenster", "Balkenliste": the active structure window's beam list goes.
+        RECT view;
+        ASSERT_TRUE(BarEntryRect("&Ansicht", view));
+        ClickCentre(view);
+        RECT extra;
+        ASSERT_TRUE(rd::WaitFor([&] { return PopupItemRect("&Zusatzfenster", extra); }, 5000));
+        ClickCentre(extra);
+        RECT beams;
+        ASSERT_TRUE(rd::WaitFor([&] { return PopupItemRect("&Balkenliste", beams); }, 5000)) << "no submenu";
+        settle();
+        rd::SaveScreenshot(rd::ShotPath("mainframe-zusatzfenster"));
+        ClickCentre(beams);
+        EXPECT_TRUE(rd::WaitFor(
+            [&] {
+                bool hidden = false;
+                rd::OnMainThread([&] {
+                    auto* child = dynamic_cast<CWgvFrame*>(frame->MDIGetActive());
+                    hidden = child && !child->m_bBeamList && !child->m_wndRight.GetPane(1, 0)->IsWindowVisible();
+                });
+                return hidden;
+            },
+            5000))
+            << "the beam list is still up";
+        settle();
+        rd::SaveScreenshot(rd::ShotPath("mainframe-ohne-balkenliste"));
         // "Fenster", "Überlappend": the children lie on top of each other, offset.
         Choose("&Fenster", "Über&lappend");
         // The file menu shows the toolbar images beside their commands.
