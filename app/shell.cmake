@@ -43,6 +43,11 @@ cmake_language(DEFER CALL tramelo_test app_shell_tests
 cmake_language(DEFER CALL target_compile_definitions app_shell_tests PRIVATE
   "PORTAL_EXAMPLE=\"${CMAKE_SOURCE_DIR}/data/examples/portal.wgv\""
   "SHELL_TIPS=\"${CMAKE_CURRENT_LIST_DIR}/shell/tips.txt\"")
+if(TARGET quadrion)
+  cmake_language(DEFER CALL add_dependencies app_shell_tests quadrion)
+  cmake_language(DEFER CALL target_compile_definitions app_shell_tests PRIVATE
+    "QUADRION_LIBRARY=\"$<TARGET_FILE:quadrion>\"")
+endif()
 cmake_language(DEFER CALL tramelo_realdisplay_test app_shell_rdtests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/shell/tests/shell_rdtest.cpp LIBS tramelo_app)
 cmake_language(DEFER CALL tramelo_realdisplay_test app_mainframe_rdtests

@@ -3,6 +3,7 @@
 #include "app/shell/portal.h"
 
 #include "app/tramodoc.h"
+#include "com/client.h"
 #include "model/loadcase.h"
 #include "model/loadpicture.h"
 #include "model/wgvbalken.h"
@@ -102,5 +103,25 @@ TEST_F(PortalTest, ExampleReadsBackAsThePortal)
     EXPECT_EQ(sys->GetBeamLoads().GetCount(), 1);
     EXPECT_EQ(sys->GetNodeLoads().GetCount(), 1);
 }
+
+#ifdef QUADRION_LIBRARY
+// Calculated with the real solver: the feet carry the whole load case.
+TEST_F(PortalTest, ExampleCalculatesToTheLoadCasesTotals)
+{
+    ASSERT_EQ(ComRegisterServerLibrary(QUADRION_LIBRARY), S_OK);
+    CTramoDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(doc.OnOpenDocument(PORTAL_EXAMPLE));
+    ASSERT_TRUE(doc.CalcLoadCase("LF 1"));
+    // Columns 1 and 3 run up from their feet: together they carry 1.35 x 10 kN/m x 6 m in compression.
+    const double n1 = doc.GetResult("LF 1", 1, 0.0, "N", "KN"), n3 = doc.GetResult("LF 1", 3, 0.0, "N", "KN");
+    EXPECT_NEAR(n1 + n3, -81.0, 1e-6);
+    // The wind pushes the top to the right: the windward column is relieved, the leeward one loaded more.
+    EXPECT_GT(n1, n3);
+    // The girder's shear jumps by the whole dead load from end to end.
+    const double qa = doc.GetResult("LF 1", 2, 0.0, "Q", "KN"), qb = doc.GetResult("LF 1", 2, 1.0, "Q", "KN");
+    EXPECT_NEAR(qa - qb, 81.0, 1e-6);
+}
+#endif
 
 } // namespace
