@@ -231,4 +231,19 @@ TEST_F(DesktopTest, RealUpdatersWhenPresentLeaveTheirDatabases)
     }
 }
 
+TEST_F(DesktopTest, ClassServiceFilesAreLeftAloneWhenUnchanged)
+{
+    ASSERT_TRUE(SUCCEEDED(ComRegisterLocalServer(CLSID_TramoDoc, "Tramelo.Document", "Tramelo Document", kProgram)));
+    const fs::path service = fs::path(ComBusServiceFolder().str()) / "org.tramelo.Tramelo.Document.service";
+    ASSERT_TRUE(fs::exists(service));
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    fs::last_write_time(service, old);
+    ASSERT_TRUE(SUCCEEDED(ComRegisterLocalServer(CLSID_TramoDoc, "Tramelo.Document", "Tramelo Document", kProgram)));
+    EXPECT_EQ(fs::last_write_time(service), old);
+    ASSERT_TRUE(SUCCEEDED(ComRegisterLocalServer(CLSID_TramoDoc, "Tramelo.Document", "Tramelo Document", "/usr/bin/tramelo")));
+    EXPECT_NE(fs::last_write_time(service), old);
+    EXPECT_NE(Read(service.string()).find("Exec=/usr/bin/tramelo /Automation"), std::string::npos) << Read(service.string());
+    ShellUnregisterLocalServer(CLSID_TramoDoc, "Tramelo.Document");
+}
+
 } // namespace
