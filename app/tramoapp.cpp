@@ -7,6 +7,7 @@
 #include "app/results/viewdialogs.h"
 #include "app/settings/settingsres.h"
 #include "app/startup.h"
+#include "app/shell/shellres.h"
 #include "app/systemclass.h"
 #include "app/loads/loadids.h"
 #include "app/loads/viewdialogs.h"
@@ -49,6 +50,7 @@ void TramoRegisterResources()
     LoadsRegisterResources();
     WgvRegisterViewResources();
     ReportRegisterResources();
+    ShellRegisterResources();
 }
 
 namespace {

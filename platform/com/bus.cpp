@@ -24,6 +24,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -1052,9 +1053,19 @@ HRESULT ComRegisterLocalServer(REFCLSID clsid, const char* progId, const char* d
     fs::create_directories(folder, ec);
     const fs::path file = folder / (busName.str() + ".service");
     const fs::path temp = folder / (busName.str() + ".service.tmp");
+    const std::string text = "[D-BUS Service]\nName=" + busName.str() + "\nExec=" + command.str() + "\n";
+    {
+        // An unchanged file is left as it is (every start registers).
+        std::ifstream in(file, std::ios::binary);
+        if (in && std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == text) {
+            if (message)
+                message->Empty();
+            return S_OK;
+        }
+    }
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << "[D-BUS Service]\nName=" << busName.str() << "\nExec=" << command.str() << "\n";
+        out << text;
         out.close();
         if (!out)
             ok = false;

@@ -6,6 +6,10 @@
 #include "ui/wndimpl.h"
 #include "com/bus.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <filesystem>
 
 CWnd* AfxGetMainWndFallback();
@@ -504,4 +508,19 @@ void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
         return;
     }
     m_pRecentFileList->UpdateMenu(pCmdUI);
+}
+
+BOOL AfxInstallQtTranslation(const char* language)
+{
+    AfxEnsureQtApp();
+    static std::unique_ptr<QTranslator> installed;
+    auto translator = std::make_unique<QTranslator>();
+    const QString name = QStringLiteral("qtbase_") + QString::fromUtf8(language ? language : "de");
+    if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return FALSE;
+    if (installed)
+        QCoreApplication::removeTranslator(installed.get());
+    QCoreApplication::installTranslator(translator.get());
+    installed = std::move(translator);
+    return TRUE;
 }

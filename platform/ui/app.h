@@ -112,6 +112,9 @@ protected:
 };
 
 CWinApp* AfxGetApp();
+// Qt's own texts (file and print dialogs) in the language ("de"); FALSE when
+// its translation is not installed.
+BOOL AfxInstallQtTranslation(const char* language = "de");
 CWnd* AfxGetMainWnd();
 // The main window where no application object names one (tools, tests).
 void AfxSetMainWndFallback(CWnd* pWnd);

@@ -250,6 +250,9 @@ INT_PTR CFileDialog::DoModal()
         if (start.isEmpty())
             start = QString::fromUtf8(m_ofn.lpstrInitialDir.GetString());
         QFileDialog dlg(parent, title, start, filters.join(";;"));
+        // The filter chosen at the start (from 1).
+        if (m_ofn.nFilterIndex >= 1 && m_ofn.nFilterIndex <= filters.size())
+            dlg.selectNameFilter(filters[m_ofn.nFilterIndex - 1]);
         // The replace question is the layer's own message box, as in headless runs.
         dlg.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
         dlg.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);

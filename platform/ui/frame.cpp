@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -554,6 +555,8 @@ void CFrameWnd::RebuildQtMenuBar()
                         }
                     } else {
                         QAction* a = q->addAction(qt);
+                        if (const QImage* image = AfxFindCommandImage(id))
+                            a->setIcon(QIcon(QPixmap::fromImage(*image)));
                         if (!shortcut.isEmpty())
                             a->setShortcut(QKeySequence(shortcut.replace("Strg", "Ctrl").replace("Umschalt", "Shift")));
                         a->setShortcutContext(Qt::WidgetShortcut);

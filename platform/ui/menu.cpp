@@ -442,3 +442,25 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT)
     return chosen != 0;
 }
 
+
+namespace {
+std::unordered_map<UINT, QImage>& CommandImages()
+{
+    static std::unordered_map<UINT, QImage> images;
+    return images;
+}
+} // namespace
+
+void AfxSetCommandImage(UINT nID, const QImage& image)
+{
+    if (image.isNull())
+        CommandImages().erase(nID);
+    else
+        CommandImages()[nID] = image;
+}
+
+const QImage* AfxFindCommandImage(UINT nID)
+{
+    auto it = CommandImages().find(nID);
+    return it == CommandImages().end() ? nullptr : &it->second;
+}

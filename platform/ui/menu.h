@@ -52,3 +52,8 @@ public:
 };
 
 BOOL AfxIsMenu(HMENU h);
+
+// Images shown beside menu items of the same command (a frame takes them
+// from its toolbars); a null image removes one.
+void AfxSetCommandImage(UINT nID, const QImage& image);
+const QImage* AfxFindCommandImage(UINT nID);

@@ -2232,8 +2232,11 @@ void AfxSetHostMenuBar(CWnd* wnd, QWidget* menuBar)
     auto* host = d ? static_cast<CHostWidget*>(d->host.data()) : nullptr;
     if (!host)
         return;
-    if (host->menuBar && host->menuBar != menuBar)
+    if (host->menuBar && host->menuBar != menuBar) {
+        // Deleted later, but gone from the window at once.
+        host->menuBar->hide();
         host->menuBar->deleteLater();
+    }
     host->menuBar = menuBar;
     if (menuBar) {
         menuBar->setParent(host);
