@@ -7,7 +7,8 @@ int main(int argc, char** argv)
     app.SetCommandLine(argc, argv);
     if (!app.InitInstance()) {
         app.ExitInstance();
-        return 1;
+        // Removing the registration is the whole of such a start.
+        return app.IsUnregisterStart() ? 0 : 1;
     }
     return app.Run();
 }

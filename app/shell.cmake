@@ -29,7 +29,8 @@ list(APPEND APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/shell/startchoice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell/guide.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell/desktopfiles.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/shell/portal.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/shell/portal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shell/install.cpp)
 list(APPEND APP_LIBS Qt6::Svg)
 
 # Tests of their own: they own the process's application object.
@@ -56,3 +57,7 @@ cmake_language(DEFER CALL tramelo_realdisplay_test app_mainframe_rdtests
 # The example structure: made on the model's interface, stored in data/examples.
 cmake_language(DEFER CALL add_executable tramelo-makeportal ${CMAKE_CURRENT_LIST_DIR}/shell/makeportal.cpp)
 cmake_language(DEFER CALL target_link_libraries tramelo-makeportal PRIVATE tramelo_app)
+
+# The installer's part: the shipped servers and the solver's chooser entry.
+cmake_language(DEFER CALL add_executable tramelo-install ${CMAKE_CURRENT_LIST_DIR}/shell/installmain.cpp)
+cmake_language(DEFER CALL target_link_libraries tramelo-install PRIVATE tramelo_app)
