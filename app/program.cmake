@@ -14,7 +14,8 @@ cmake_language(DEFER CALL tramelo_register_local_server tramelo
   "{F5A6AE69-6690-11D2-998E-96F1FE000000}" Kovalin.System)
 cmake_language(DEFER CALL add_dependencies app_tests tramelo)
 cmake_language(DEFER CALL target_compile_definitions app_tests PRIVATE
-  "TRAMELO_PROGRAM=\"$<TARGET_FILE:tramelo>\"")
+  "TRAMELO_PROGRAM=\"$<TARGET_FILE:tramelo>\""
+  "PORTAL_EXAMPLE=\"${CMAKE_SOURCE_DIR}/data/examples/portal.wgv\"")
 
 # The program over a private session bus, in a process of its own (the bus
 # test owns the Qt application of its process).

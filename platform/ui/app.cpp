@@ -417,7 +417,9 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info)
 {
     for (size_t i = 0; i < m_args.size(); ++i) {
         const CString& a = m_args[i];
-        bool flag = a.GetLength() > 1 && (a[0] == '-' || a[0] == '/');
+        // An absolute file name is no flag: "/X" is one only without a
+        // further slash.
+        bool flag = a.GetLength() > 1 && (a[0] == '-' || (a[0] == '/' && a.Find('/', 1) < 0));
         info.ParseParam(flag ? a.GetString() + 1 : a.GetString(), flag, i + 1 == m_args.size());
     }
 }

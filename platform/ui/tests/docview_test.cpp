@@ -433,3 +433,31 @@ TEST_F(UiTest, ClipboardReadsARegisteredFormatFromTheSystemClipboard)
 }
 
 } // namespace
+
+TEST(CommandLine, FlagsAndFileNamesAreToldApart)
+{
+    struct Case {
+        const char* arg;
+        int command;
+        bool automated;
+        const char* file;
+    } cases[] = {
+        {"/Automation", CCommandLineInfo::FileNothing, true, ""},
+        {"-Automation", CCommandLineInfo::FileNothing, true, ""},
+        {"/tmp/x.wgv", CCommandLineInfo::FileOpen, false, "/tmp/x.wgv"},
+        {"x.wgv", CCommandLineInfo::FileOpen, false, "x.wgv"},
+        {"/Unregister", CCommandLineInfo::AppUnregister, false, ""},
+    };
+    for (const Case& c : cases) {
+        TestApp app;
+        char prog[] = "prog";
+        std::string arg = c.arg;
+        char* argv[] = {prog, arg.data(), nullptr};
+        app.SetCommandLine(2, argv);
+        CCommandLineInfo info;
+        app.ParseCommandLine(info);
+        EXPECT_EQ(static_cast<int>(info.m_nShellCommand), c.command) << c.arg;
+        EXPECT_EQ(info.m_bRunAutomated != FALSE, c.automated) << c.arg;
+        EXPECT_EQ(info.m_strFileName, c.file) << c.arg;
+    }
+}
