@@ -8,6 +8,9 @@
 #include "app/shell/startchoice.h"
 #include "app/shell/wgvframe.h"
 #include "app/settings/settingsres.h"
+#include "app/hints.h"
+#include "model/wgvsystem.h"
+#include "ui/commctrl.h"
 #include "app/beams/systemelementview.h"
 #include "app/loads/tree/loadtreeview.h"
 #include "app/results/charttreeview.h"
@@ -22,7 +25,9 @@
 #include "ui/frame.h"
 #include "ui/wnd.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -310,5 +315,314 @@ TEST_F(Fresh, ShowBringsUpTheHiddenMainWindowWithTheDocumentsFrame)
     doc->OnCloseDocument();
     app.ExitInstance();
 }
+
+// ---- application commands after a plain start
+
+class Commands : public Fresh {
+protected:
+    void SetUp() override
+    {
+        Fresh::SetUp();
+        {
+            // No tip at this start.
+            CTramoApp first;
+            ASSERT_TRUE(Start(first, {"/Automation"}));
+            first.WriteProfileInt("Tip", "StartUp", 1);
+            Prepare(first);
+            End(first);
+            AfxSetNoUserInterface(false);
+            AfxSetHeadless(true);
+        }
+        // The application object of the process is the one made last.
+        holder = std::make_unique<CTramoApp>();
+        ASSERT_TRUE(Start(app(), {}));
+        ASSERT_EQ(AfxScript().Pending(), 0);
+    }
+    void TearDown() override
+    {
+        if (holder)
+            End(app());
+        holder.reset();
+        Fresh::TearDown();
+    }
+    virtual void Prepare(CTramoApp&) {}
+    CTramoApp& app() { return *holder; }
+    void Command(UINT id) { app().m_pMainWnd->SendMessage(WM_COMMAND, id, 0); }
+    std::unique_ptr<CTramoApp> holder;
+};
+
+TEST_F(Commands, ReportFilesNeverEnterTheRecentList)
+{
+    app().AddToRecentFileList("/x/a.wgv");
+    app().AddToRecentFileList("/x/a.wgr");
+    app().AddToRecentFileList("/x/b.WGR");
+    ASSERT_NE(app().m_pRecentFileList, nullptr);
+    std::vector<CString> names;
+    for (int i = 0; i < app().m_pRecentFileList->GetSize(); ++i)
+        if (!(*app().m_pRecentFileList)[i].IsEmpty())
+            names.push_back((*app().m_pRecentFileList)[i]);
+    EXPECT_EQ(names, (std::vector<CString>{"/x/b.WGR", "/x/a.wgv"}));
+}
+
+TEST_F(Commands, TheGuideStartsTheBrowserWithTheAddressAsItsOneArgument)
+{
+    std::vector<std::vector<std::string>> started;
+    app().m_launchProgram = [&](const std::vector<std::string>& argv) {
+        started.push_back(argv);
+        return true;
+    };
+    // No browser yet.
+    AfxScript().MessageBox(IDOK);
+    Command(ID_SHOW_GUIDE);
+    EXPECT_EQ(AfxScript().messageBoxTexts, (std::vector<CString>{"Bitte zuerst HTML-Browser angeben!"}));
+    EXPECT_TRUE(started.empty());
+    // The browser chosen in the file dialog, the address from the profile.
+    AfxScript().FileDialog("/bin/true");
+    Command(ID_SET_BROWSER);
+    EXPECT_EQ(app().m_strBrowserPath, "/bin/true");
+    EXPECT_EQ(app().GetProfileString("Browser", "HTML", ""), "/bin/true");
+    ASSERT_FALSE(AfxScript().fileDialogFilters.empty());
+    EXPECT_NE(AfxScript().fileDialogFilters.back().Find("Programm Datei (*.exe)"), -1);
+    app().WriteProfileString("Browser", "Guide", "https://tramelo.example/hilfe; rm -rf ~");
+    AfxScript().MessageBox(IDOK);
+    Command(ID_SHOW_GUIDE);
+    EXPECT_TRUE(started.empty()) << "no address with blanks or a shell's words";
+    app().WriteProfileString("Browser", "Guide", "https://tramelo.example/hilfe");
+    Command(ID_SHOW_GUIDE);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], (std::vector<std::string>{"/bin/true", "https://tramelo.example/hilfe"}));
+    EXPECT_EQ(AfxScript().Pending(), 0);
+}
+
+TEST_F(Commands, AboutTipAndSettingsShowTheirDialogs)
+{
+    AfxScript().Dialog(IDD_ABOUTBOX).Click(IDOK);
+    Command(ID_APP_ABOUT);
+    // The tip also when it is off at start.
+    AfxScript().Dialog(IDD_TIP).Click(IDOK);
+    Command(ID_TIP_OF_THE_DAY);
+    AfxScript().Dialog().Click(IDCANCEL);
+    Command(ID_GENERAL_SETTINGS);
+    EXPECT_EQ(AfxScript().Pending(), 0);
+    ASSERT_FALSE(AfxScript().dialogCaptions.empty());
+    EXPECT_EQ(AfxScript().dialogCaptions.back(), "Allgemeine Einstellungen");
+}
+
+TEST_F(Commands, NewAndOpenMaximiseTheStructureWindow)
+{
+    Command(ID_FILE_NEW);
+    AfxScript().FileDialog(Example().c_str());
+    Command(ID_FILE_OPEN);
+    EXPECT_EQ(app().GetOpenDocumentCount(), 2);
+    BOOL maximized = FALSE;
+    auto* child = static_cast<CMDIFrameWnd*>(app().m_pMainWnd)->MDIGetActive(&maximized);
+    EXPECT_NE(dynamic_cast<CWgvFrame*>(child), nullptr);
+    EXPECT_TRUE(maximized);
+    EXPECT_EQ((*app().m_pRecentFileList)[0], Example().c_str());
+}
+
+// The start choice offered by "Settings"/"StartWizard".
+struct ChoiceCase {
+    const char* name;
+    bool dontShowAgain;
+    bool ok;
+};
+const ChoiceCase kChoices[] = {{"Again", false, true}, {"NotAgain", true, true}, {"Cancelled", true, false}};
+
+class StartChoice : public Fresh, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(StartChoice, RunsTheChoiceAndForgetsItWhenAsked)
+{
+    const ChoiceCase& c = GetParam();
+    {
+        CTramoApp first;
+        ASSERT_TRUE(Start(first, {"/Automation"}));
+        first.WriteProfileInt("Tip", "StartUp", 1);
+        first.WriteProfileInt("Settings", "StartWizard", 1);
+        End(first);
+        AfxSetNoUserInterface(false);
+        AfxSetHeadless(true);
+    }
+    auto& answer = AfxScript().Dialog(IDD_STARTCHOICE).Click(IDC_START_WIZARD + 1);
+    if (c.dontShowAgain)
+        answer.Check(IDC_START_DONTSHOW);
+    answer.Click(c.ok ? IDOK : IDCANCEL);
+    CTramoApp app;
+    ASSERT_TRUE(Start(app, {}));
+    EXPECT_EQ(AfxScript().Pending(), 0);
+    EXPECT_EQ(app.GetOpenDocumentCount(), c.ok ? 1 : 0);
+    EXPECT_EQ(app.GetProfileInt("Settings", "StartWizard", 7), (c.ok && c.dontShowAgain) ? 0u : 1u);
+    End(app);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, StartChoice, ::testing::ValuesIn(kChoices),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- system wizards
+
+// A wizard component: builds a frame of three beams through the document's
+// interface, or raises.
+class TestWizard : public IDispatch {
+public:
+    explicit TestWizard(bool raise) : m_raise(raise) {}
+    STDMETHOD(QueryInterface)(REFIID riid, void** ppv) override
+    {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch)) {
+            *ppv = this;
+            AddRef();
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return ++refs; }
+    STDMETHOD_(ULONG, Release)() override { return --refs; }
+    STDMETHOD(GetTypeInfoCount)(UINT* n) override
+    {
+        *n = 0;
+        return S_OK;
+    }
+    STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+    STDMETHOD(Invoke)(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        ++calls;
+        if (id != 3 || !params || params->cArgs != 1 || params->rgvarg[0].vt != VT_DISPATCH)
+            return DISP_E_MEMBERNOTFOUND;
+        if (m_raise)
+            throw std::runtime_error("wizard failed");
+        IDispatch* tramo = params->rgvarg[0].pdispVal;
+        const double points[4][2] = {{0, 0}, {0, 4}, {6, 4}, {6, 0}};
+        for (const auto& p : points)
+            Call(tramo, 1, {p[0], p[1], 0.0});
+        for (int i = 1; i < 4; ++i)
+            Call(tramo, 2, {static_cast<double>(i), static_cast<double>(i + 1)});
+        return S_OK;
+    }
+    static void Call(IDispatch* d, DISPID id, std::vector<double> args)
+    {
+        std::vector<VARIANT> block(args.size());
+        for (size_t i = 0; i < args.size(); ++i) {
+            VariantInit(&block[args.size() - 1 - i]);
+            block[args.size() - 1 - i].vt = VT_R8;
+            block[args.size() - 1 - i].dblVal = args[i];
+        }
+        DISPPARAMS p{block.data(), nullptr, static_cast<UINT>(block.size()), 0};
+        VARIANT r;
+        VariantInit(&r);
+        d->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &p, &r, nullptr, nullptr);
+        VariantClear(&r);
+    }
+    ULONG refs = 1;
+    int calls = 0;
+
+private:
+    bool m_raise;
+};
+
+class WizardFactory : public IClassFactory {
+public:
+    explicit WizardFactory(TestWizard* w) : wizard(w) {}
+    STDMETHOD(QueryInterface)(REFIID riid, void** ppv) override
+    {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
+            *ppv = this;
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return 2; }
+    STDMETHOD_(ULONG, Release)() override { return 1; }
+    STDMETHOD(CreateInstance)(IUnknown*, REFIID riid, void** ppv) override { return wizard->QueryInterface(riid, ppv); }
+    STDMETHOD(LockServer)(BOOL) override { return S_OK; }
+    TestWizard* wizard;
+};
+
+// Records the hints its document sends.
+class HintView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+    void OnUpdate(CView*, LPARAM hint, CObject*) override { hints.push_back(hint); }
+    std::vector<LPARAM> hints;
+};
+
+struct WizardCase {
+    const char* name;
+    bool raise;
+    bool chosen;
+    int beams;
+    const char* message;
+};
+const WizardCase kWizards[] = {
+    {"BuildsAFrame", false, true, 3, nullptr},
+    {"Raises", true, true, 0, "ging nicht"},
+    {"Cancelled", false, false, 0, nullptr},
+};
+
+class Wizards : public Commands, public ::testing::WithParamInterface<WizardCase> {
+protected:
+    void Prepare(CTramoApp&) override
+    {
+        CRegistryKey key(HKEY_LOCAL_MACHINE, kSystemWizardKey, true);
+        CRegistryKey entry = key.CreateKey(kClsid);
+        entry.SetValue("Name", "Rahmen");
+        entry.SetValue("Category", "Rahmen");
+    }
+    static constexpr const char* kClsid = "{7A3F0D10-0000-4000-8000-00000000AB01}";
+};
+
+TEST_P(Wizards, FillTheNewDocumentAndAreAlwaysReleased)
+{
+    const WizardCase& c = GetParam();
+    TestWizard wizard(c.raise);
+    WizardFactory factory(&wizard);
+    CLSID clsid{};
+    ASSERT_TRUE(GuidFromString(kClsid, clsid));
+    DWORD cookie = 0;
+    ASSERT_EQ(CoRegisterClassObject(clsid, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
+    HintView* recorder = new HintView;
+    auto& again = AfxScript().Dialog(233).Do([&](CWnd*) {
+        if (CTramoDoc* doc = dynamic_cast<CTramoDoc*>(
+                static_cast<CFrameWnd*>(app().m_pMainWnd)->GetActiveFrame()->GetActiveDocument()))
+            doc->AddView(recorder);
+    });
+    again.SelectString(IDC_COMPONENT_CATEGORIES, "Rahmen");
+    if (c.chosen)
+        again
+            .Do([](CWnd* w) {
+                static_cast<CListCtrl*>(w->GetDlgItem(IDC_COMPONENT_LIST))->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+            })
+            .Click(IDOK);
+    else
+        again.Click(IDCANCEL);
+    if (c.message)
+        AfxScript().MessageBox(IDOK);
+    Command(ID_SYSTEM_WIZARD);
+    EXPECT_EQ(AfxScript().Pending(), 0);
+    CoRevokeClassObject(cookie);
+    ASSERT_EQ(app().GetOpenDocumentCount(), 1) << "the new document stays";
+    auto* frame = static_cast<CMDIFrameWnd*>(app().m_pMainWnd);
+    BOOL maximized = FALSE;
+    CMDIChildWnd* child = frame->MDIGetActive(&maximized);
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(maximized);
+    auto* doc = dynamic_cast<CTramoDoc*>(child->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetSystem()->NoOfBeams(), c.beams);
+    EXPECT_EQ(wizard.refs, 1u) << "released";
+    EXPECT_EQ(wizard.calls, c.chosen ? 1 : 0);
+    const bool replaced = std::find(recorder->hints.begin(), recorder->hints.end(), HINT_SYSTEM_REPLACED) !=
+                          recorder->hints.end();
+    EXPECT_EQ(replaced, c.chosen);
+    if (c.message) {
+        EXPECT_EQ(AfxScript().messageBoxTexts, (std::vector<CString>{c.message}));
+    }
+    doc->RemoveView(recorder);
+    delete recorder;
+}
+
+INSTANTIATE_TEST_SUITE_P(Components, Wizards, ::testing::ValuesIn(kWizards),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
