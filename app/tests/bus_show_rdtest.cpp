@@ -11,7 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace {
 
@@ -54,6 +60,68 @@ TEST(TramoShowOverTheBus, AHiddenServerShowsItsWindowOnTheDisplay)
     rd::Pump(500);
     EXPECT_FALSE(PrivateBus::Gone(pid)) << "a shown document is the user's now";
     EXPECT_NE(VisibleWindowsOf(pid), "");
+    bus.Stop();
+}
+
+// The program's visible windows with that title.
+std::string VisibleWindowsNamed(int pid, const std::string& title)
+{
+    return PrivateBus::Run("xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^" + title +
+                           "$' 2>/dev/null || true");
+}
+
+int Spawn(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : 0;
+}
+
+// After one plain start in fresh folders, the bus starts the hidden program
+// from the service file that start wrote; after /Unregister it cannot.
+TEST(TramoShowOverTheBus, APlainStartRegistersTheProgramForTheBusAndUnregisterTakesItBack)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.Prepare());
+    ASSERT_EQ(ComRegisterServerLibrary(QUADRION_LIBRARY), S_OK);
+    const std::string service = bus.ServiceFolder() + "/org.tramelo.Tramelo.Document.service";
+    ASSERT_FALSE(std::filesystem::exists(service));
+
+    // The plain start, before the bus runs: it works without one.
+    const int plain = Spawn({TRAMELO_PROGRAM});
+    ASSERT_GT(plain, 0);
+    EXPECT_TRUE(rd::WaitFor([&] { return !VisibleWindowsNamed(plain, "Tip des Tages").empty(); }, 20000))
+        << "the window start shows the tip of the day";
+    EXPECT_TRUE(std::filesystem::exists(service));
+    kill(plain, SIGTERM);
+    int status = 0;
+    waitpid(plain, &status, 0);
+
+    ASSERT_TRUE(bus.Launch());
+    IDispatch* doc = nullptr;
+    ASSERT_EQ(CoCreateInstance(CLSID_TramoDoc, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                               reinterpret_cast<void**>(&doc)), S_OK);
+    auto reply = QDBusConnection::sessionBus().interface()->servicePid("org.tramelo.Tramelo.Document");
+    const int pid = reply.isValid() ? static_cast<int>(reply.value()) : 0;
+    ASSERT_GT(pid, 0);
+    bus.NoteServer(pid);
+    rd::WaitFor([] { return false; }, 1000);
+    EXPECT_EQ(VisibleWindowsOf(pid), "") << "the bus's start is hidden";
+    doc->Release();
+    EXPECT_TRUE(PrivateBus::WaitGone(pid, 20)) << "and ends with its last document";
+
+    const int unregister = Spawn({TRAMELO_PROGRAM, "/Unregister"});
+    ASSERT_GT(unregister, 0);
+    waitpid(unregister, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(std::filesystem::exists(service));
+    doc = nullptr;
+    EXPECT_NE(CoCreateInstance(CLSID_TramoDoc, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                               reinterpret_cast<void**>(&doc)), S_OK);
+    EXPECT_EQ(doc, nullptr);
     bus.Stop();
 }
 
