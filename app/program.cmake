@@ -43,3 +43,17 @@ if(TARGET quadrion)
   cmake_language(DEFER CALL target_compile_definitions app_bus_rdtests PRIVATE
     "QUADRION_LIBRARY=\"$<TARGET_FILE:quadrion>\"")
 endif()
+
+# A new user's first session with the real program on a real display.
+cmake_language(DEFER CALL tramelo_realdisplay_test app_session_rdtests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/firstsession_rdtest.cpp LIBS tramelo_app)
+cmake_language(DEFER CALL add_dependencies app_session_rdtests tramelo tramelo-install)
+cmake_language(DEFER CALL target_compile_definitions app_session_rdtests PRIVATE
+  "TRAMELO_PROGRAM=\"$<TARGET_FILE:tramelo>\""
+  "TRAMELO_INSTALL=\"$<TARGET_FILE:tramelo-install>\""
+  "PORTAL_EXAMPLE=\"${CMAKE_SOURCE_DIR}/data/examples/portal.wgv\"")
+if(TARGET quadrion AND TARGET cross)
+  cmake_language(DEFER CALL add_dependencies app_session_rdtests quadrion cross)
+  cmake_language(DEFER CALL target_compile_definitions app_session_rdtests PRIVATE
+    "QUADRION_LIBRARY=\"$<TARGET_FILE:quadrion>\"" "CROSS_LIBRARY=\"$<TARGET_FILE:cross>\"")
+endif()
