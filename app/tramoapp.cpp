@@ -198,7 +198,7 @@ BOOL CTramoApp::InitInstance()
                               IDR_REPORTTYPE);
     // Files dropped on the window open; each start is its own process, so
     // there is no shell conversation to enable.
-    frame->DragAcceptFiles();
+    frame->AcceptDroppedFiles();
 
     if (m_strProgramPath.IsEmpty())
         m_strProgramPath = RunningProgram();

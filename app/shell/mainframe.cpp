@@ -2,6 +2,7 @@
 
 #include "app/shell/shellres.h"
 #include "app/shell/splash.h"
+#include "ui/app.h"
 #include "ui/commdlg.h"
 #include "ui/docview.h"
 #include "ui/resources.h"
@@ -18,6 +19,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(ID_FRAME_NOTHING1, OnNothing)
     ON_COMMAND(ID_FRAME_NOTHING2, OnNothing)
     ON_MESSAGE(WM_DOCUMENT_CLOSING, OnDocumentClosing)
+    ON_MESSAGE(WM_OPEN_DROPPED, OnOpenDropped)
 END_MESSAGE_MAP()
 
 namespace {
@@ -169,5 +171,60 @@ LRESULT CMainFrame::OnDocumentClosing(WPARAM wParam, LPARAM lParam)
     CControlBar* bar = GetControlBar(IDW_DOCUMENT_BAR);
     if (bar && bar->IsVisible())
         return bar->SendMessage(WM_DOCUMENT_CLOSING, wParam, lParam);
+    return 0;
+}
+
+// ---- dropped files
+
+std::vector<CString> ShellStructureFiles(const std::vector<CString>& files)
+{
+    std::vector<CString> out;
+    for (const CString& f : files) {
+        CString ext = f.GetLength() >= 4 ? f.Right(4) : CString();
+        ext.MakeLower();
+        if (ext == ".wgv")
+            out.push_back(f);
+    }
+    return out;
+}
+
+BOOL CMainFrame::AcceptDroppedFiles()
+{
+    m_fileDrop.frame = this;
+    return m_dropTarget.Register(this, &m_fileDrop);
+}
+
+DROPEFFECT CMainFrame::CFileDrop::OnDragEnter(COleDataObject* data, DWORD, CPoint)
+{
+    return data && !ShellStructureFiles(data->GetFiles()).empty() ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+}
+
+DROPEFFECT CMainFrame::CFileDrop::OnDragOver(COleDataObject* data, DWORD keyState, CPoint point)
+{
+    return OnDragEnter(data, keyState, point);
+}
+
+BOOL CMainFrame::CFileDrop::OnDrop(COleDataObject* data, DROPEFFECT, CPoint)
+{
+    const std::vector<CString> files = data ? ShellStructureFiles(data->GetFiles()) : std::vector<CString>();
+    if (files.empty() || !frame)
+        return FALSE;
+    // Opened after the drag has ended: opening may ask or tell the user.
+    frame->m_dropped.insert(frame->m_dropped.end(), files.begin(), files.end());
+    frame->PostMessage(WM_OPEN_DROPPED);
+    return TRUE;
+}
+
+LRESULT CMainFrame::OnOpenDropped(WPARAM, LPARAM)
+{
+    std::vector<CString> files;
+    files.swap(m_dropped);
+    CWinApp* app = AfxGetApp();
+    for (const CString& f : files)
+        if (app && app->OpenDocumentFile(f)) {
+            BOOL maximized = FALSE;
+            if (CMDIChildWnd* child = MDIGetActive(&maximized); child && !maximized)
+                MDIMaximize(child);
+        }
     return 0;
 }

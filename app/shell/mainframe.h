@@ -3,6 +3,9 @@
 // "Hauptleiste" and "Systemfenster" and the menus of the document kinds,
 // whose items carry the toolbar images of their commands.
 #include "ui/frame.h"
+#include "ui/olecontainer.h"
+
+#include <vector>
 
 class CMultiDocTemplate;
 
@@ -15,6 +18,10 @@ constexpr UINT ID_FRAME_NOTHING1 = 34938;
 constexpr UINT ID_FRAME_NOTHING2 = 35009;
 constexpr UINT IDW_DOCUMENT_BAR = 510;          // a bar told of closing documents
 constexpr UINT WM_DOCUMENT_CLOSING = WM_USER + 2;
+constexpr UINT WM_OPEN_DROPPED = WM_USER + 3;
+
+// Structure files (".wgv", any case) among the files of a drop.
+std::vector<CString> ShellStructureFiles(const std::vector<CString>& files);
 
 class CMainFrame : public CMDIFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
@@ -29,6 +36,10 @@ public:
     CToolBar& GetMainToolBar() { return m_wndToolBar; }
     CToolBar& GetSystemToolBar() { return m_wndSystemBar; }
 
+    // Structure files dropped on the window open (each start is its own
+    // process: no shell conversation).
+    BOOL AcceptDroppedFiles();
+
     // Enables the feature command; never set by the program.
     int m_nFeature = 0;
 
@@ -41,6 +52,19 @@ protected:
     void OnUpdateFeature(CCmdUI* pCmdUI);
     void OnNothing();
     LRESULT OnDocumentClosing(WPARAM wParam, LPARAM lParam);
+    LRESULT OnOpenDropped(WPARAM wParam, LPARAM lParam);
+
+    class CFileDrop : public CDropSite {
+    public:
+        CMainFrame* frame = nullptr;
+        DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
+        DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
+        void OnDragLeave() override {}
+        BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
+    };
+    CFileDrop m_fileDrop;
+    COleDropTarget m_dropTarget;
+    std::vector<CString> m_dropped;
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;

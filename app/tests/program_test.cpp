@@ -23,6 +23,7 @@
 #include "reg/registry.h"
 #include "reg/registrykey.h"
 #include "ui/frame.h"
+#include "ui/olecontainer.h"
 #include "ui/wnd.h"
 
 #include <algorithm>
@@ -419,6 +420,33 @@ TEST_F(Commands, NewAndOpenMaximiseTheStructureWindow)
     EXPECT_NE(dynamic_cast<CWgvFrame*>(child), nullptr);
     EXPECT_TRUE(maximized);
     EXPECT_EQ((*app().m_pRecentFileList)[0], Example().c_str());
+}
+
+TEST_F(Commands, DroppedStructureFilesOpenAndOtherFilesAreRefused)
+{
+    auto drop = [&](const std::vector<std::string>& files) {
+        std::string list;
+        for (const std::string& f : files)
+            list += "file://" + f + "\r\n";
+        COleDataSource source;
+        source.CacheData(CF_HDROP, std::vector<BYTE>(list.begin(), list.end()));
+        COleDataObject data;
+        data.Attach(source);
+        return AfxDropOnWindow(app().m_pMainWnd, data, CPoint(200, 200));
+    };
+    const std::string text = (dir / "notiz.txt").string();
+    std::ofstream(text) << "x";
+    EXPECT_EQ(drop({text}), DROPEFFECT_NONE);
+    const std::string upper = (dir / "PORTAL2.WGV").string();
+    fs::copy_file(PORTAL_EXAMPLE, upper);
+    EXPECT_EQ(drop({text, Example(), upper}), DROPEFFECT_COPY);
+    EXPECT_EQ(app().GetOpenDocumentCount(), 0) << "opened after the drag";
+    for (int i = 0; i < 50 && app().GetOpenDocumentCount() < 2; ++i)
+        AfxPumpMessage();
+    EXPECT_EQ(app().GetOpenDocumentCount(), 2);
+    BOOL maximized = FALSE;
+    static_cast<CMDIFrameWnd*>(app().m_pMainWnd)->MDIGetActive(&maximized);
+    EXPECT_TRUE(maximized);
 }
 
 // The start choice offered by "Settings"/"StartWizard".
