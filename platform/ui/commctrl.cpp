@@ -1142,21 +1142,38 @@ BOOL CHtmlView::PreCreateWindow(CREATESTRUCT& cs)
 
 void CHtmlView::Navigate2(LPCTSTR lpszURL, DWORD, LPCTSTR)
 {
-    CString url = lpszURL ? lpszURL : "";
-    CString anchor;
-    int hash = url.ReverseFind('#');
-    if (hash >= 0) {
-        anchor = url.Mid(hash + 1);
-        url = url.Left(hash);
-    }
-    QString path = QString::fromUtf8(url.GetString());
-    if (path.startsWith("file:", Qt::CaseInsensitive))
-        path = QUrl(path).toLocalFile();
-    else if (path.contains("://"))
+    const QString target = QString::fromUtf8(lpszURL ? lpszURL : "");
+    QString path, anchor;
+    if (target.startsWith("file:", Qt::CaseInsensitive)) {
+        // A file URL: the path is percent-encoded, so "#" and "%" of folder
+        // names never mix with the fragment.
+        const QUrl url(target, QUrl::StrictMode);
+        if (!url.isValid() || !url.isLocalFile())
+            return;
+        path = url.toLocalFile();
+        anchor = url.fragment(QUrl::FullyDecoded);
+    } else if (target.contains("://")) {
         return; // no remote places
+    } else {
+        // A plain path: "#anchor" only after the file name.
+        path = target;
+        const int hash = static_cast<int>(target.lastIndexOf('#'));
+        if (hash >= 0 && target.indexOf('/', hash) < 0 && !QFile::exists(target)) {
+            anchor = target.mid(hash + 1);
+            path = target.left(hash);
+        }
+    }
     CTextBrowser& b = Browser();
-    if (b.Navigate(path.toUtf8().constData(), anchor.IsEmpty() ? nullptr : anchor.GetString()))
+    if (b.Navigate(path.toUtf8().constData(), anchor.isEmpty() ? nullptr : anchor.toUtf8().constData()))
         m_location = b.GetLocation();
+}
+
+CString AfxFileUrl(const CString& path, const CString& fragment)
+{
+    QUrl url = QUrl::fromLocalFile(QString::fromUtf8(path.GetString()));
+    if (!fragment.IsEmpty())
+        url.setFragment(QString::fromUtf8(fragment.GetString()));
+    return CString(url.toString(QUrl::FullyEncoded).toUtf8().constData());
 }
 
 BOOL CHtmlView::LoadFromResource(UINT nRes)
