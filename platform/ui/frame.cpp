@@ -1150,6 +1150,75 @@ void CStatusBar::EndProgress()
     SyncQt();
 }
 
+std::vector<int> CStatusBar::PaneEdges() const
+{
+    std::vector<int> edges;
+    QWidget* w = GetQWidget();
+    if (!w)
+        return edges;
+    if (QLayout* lay = w->layout())
+        lay->activate();
+    auto labels = w->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < GetCount(); ++i) {
+        if (i == GetCount() - 1)
+            edges.push_back(-1);
+        else if (i < labels.size())
+            edges.push_back(labels[i]->geometry().x() + labels[i]->geometry().width());
+        else
+            edges.push_back(w->width());
+    }
+    return edges;
+}
+
+int CStatusBar::GetParts(int nParts, int* pEdges) const
+{
+    const std::vector<int> edges = m_partEdges.empty() ? PaneEdges() : m_partEdges;
+    for (int i = 0; pEdges && i < nParts && i < static_cast<int>(edges.size()); ++i)
+        pEdges[i] = edges[static_cast<size_t>(i)];
+    return static_cast<int>(edges.size());
+}
+
+BOOL CStatusBar::SetParts(int nParts, const int* pEdges)
+{
+    if (nParts < 0 || (nParts > 0 && !pEdges))
+        return FALSE;
+    m_partEdges.assign(pEdges, pEdges + nParts);
+    if (nParts <= GetCount())
+        m_partEdges.clear(); // the panes' own parts again
+    ApplyParts();
+    return TRUE;
+}
+
+void CStatusBar::ApplyParts()
+{
+    QWidget* w = GetQWidget();
+    if (!w)
+        return;
+    auto labels = w->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    if (labels.isEmpty())
+        return;
+    const int extra = static_cast<int>(m_partEdges.size()) - GetCount();
+    if (extra > 0 && m_partEdges[0] >= 0)
+        labels[0]->setMaximumWidth(std::max(0, m_partEdges[0] - labels[0]->geometry().x()));
+    else
+        labels[0]->setMaximumWidth(QWIDGETSIZE_MAX);
+}
+
+BOOL CStatusBar::GetItemRect(int nIndex, LPRECT lpRect) const
+{
+    const std::vector<int> edges = m_partEdges.empty() ? PaneEdges() : m_partEdges;
+    QWidget* w = GetQWidget();
+    if (!lpRect || !w || nIndex < 0 || nIndex >= static_cast<int>(edges.size()))
+        return FALSE;
+    const int left = nIndex == 0 ? 0 : edges[static_cast<size_t>(nIndex - 1)];
+    const int right = edges[static_cast<size_t>(nIndex)] < 0 ? w->width() : edges[static_cast<size_t>(nIndex)];
+    lpRect->left = left;
+    lpRect->top = 2;
+    lpRect->right = std::max(left, right);
+    lpRect->bottom = std::max(2, w->height() - 2);
+    return TRUE;
+}
+
 void CStatusBar::SyncQt()
 {
     QWidget* w = GetQWidget();

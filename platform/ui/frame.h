@@ -291,6 +291,15 @@ public:
     void EndProgress();
     BOOL IsProgressShown() const { return m_bProgress; }
     int GetProgressPos() const { return m_nProgress; }
+    // Part boundaries (right edges in client pixels, -1 for "to the end"),
+    // as many as the panes unless set otherwise; at most nParts are copied,
+    // the number of parts is returned. Setting more parts than panes puts
+    // the extra ones in front: the message pane's text then ends at the
+    // first boundary.
+    int GetParts(int nParts, int* pEdges) const;
+    BOOL SetParts(int nParts, const int* pEdges);
+    // The rectangle of part nIndex in client pixels.
+    BOOL GetItemRect(int nIndex, LPRECT lpRect) const;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
 
@@ -308,6 +317,9 @@ protected:
     int m_nProgress = 0;
     int m_nProgressLo = 0;
     int m_nProgressHi = 100;
+    std::vector<int> m_partEdges; // set by SetParts; empty: the panes'
+    std::vector<int> PaneEdges() const;
+    void ApplyParts();
 };
 
 // ---- splitter
