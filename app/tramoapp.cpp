@@ -1,4 +1,5 @@
 #include "app/tramoapp.h"
+#include "app/report/reportdoc.h"
 
 #include "app/startup.h"
 #include "app/systemclass.h"
@@ -31,6 +32,7 @@ void TramoRegisterResources()
     module.strings[128] = "Tramelo";
     module.bitmaps[IDB_TREE_STATES] = TreeStateBitmap();
     AfxRegisterResourceModule(&module);
+    TramoRegisterReportResources();
 }
 
 namespace {
