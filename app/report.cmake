@@ -7,3 +7,8 @@ list(APPEND APP_TESTS
 list(APPEND APP_RDTESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/report_rdtest.cpp)
 list(APPEND APP_LIBS report)
+if(TARGET quadrion)
+  cmake_language(DEFER CALL add_dependencies app_rdtests quadrion)
+  cmake_language(DEFER CALL target_compile_definitions app_rdtests PRIVATE
+    "QUADRION_LIBRARY=\"$<TARGET_FILE:quadrion>\"")
+endif()

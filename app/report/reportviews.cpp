@@ -44,7 +44,8 @@ BEGIN_MESSAGE_MAP(CReportContentView, CTreeView)
     ON_WM_RBUTTONDOWN()
     ON_WM_LBUTTONDOWN()
     ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
-    ON_NOTIFY_REFLECT(NM_DBLCLK, OnClick)
+    ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
+    ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
     ON_COMMAND(ID_REPORT_INSERT_TABLE, OnInsertTable)
     ON_COMMAND(ID_REPORT_INSERT_CHART, OnInsertChart)
     ON_COMMAND(ID_REPORT_INSERT_SYSTEMCHART, OnInsertChart)
@@ -127,7 +128,14 @@ int CReportContentView::ContextMenuIndex() const
 
 void CReportContentView::OnRButtonDown(UINT nFlags, CPoint point)
 {
+    m_bInButton = true;
     CTreeView::OnRButtonDown(nFlags, point);
+    m_bInButton = false;
+    ShowContextMenu(point);
+}
+
+void CReportContentView::ShowContextMenu(CPoint point)
+{
     const int index = ContextMenuIndex();
     if (index < 0)
         return;
@@ -144,21 +152,52 @@ void CReportContentView::OnRButtonDown(UINT nFlags, CPoint point)
 
 void CReportContentView::OnLButtonDown(UINT nFlags, CPoint point)
 {
+    LabelClicked(point);
+    m_bInButton = true;
+    CTreeView::OnLButtonDown(nFlags, point);
+    m_bInButton = false;
+}
+
+void CReportContentView::LabelClicked(CPoint point)
+{
     CTreeCtrl& tree = GetTreeCtrl();
     UINT flags = 0;
     HTREEITEM hit = tree.HitTest(point, &flags);
-    if (hit && (flags & TVHT_ONITEMLABEL)) {
-        if (CReportFile* file = ItemFile(hit)) {
-            GetDocument()->Navigate(file->GetFileName());
-        } else if (ItemElement(hit)) {
-            if (CReportFile* top = ItemFile(TopItem(hit))) {
-                CString anchor;
-                anchor.Format("%ld", static_cast<long>(reinterpret_cast<intptr_t>(hit)));
-                GetDocument()->Navigate(top->GetFileName(), anchor);
-            }
+    if (!hit || !(flags & TVHT_ONITEMLABEL))
+        return;
+    if (CReportFile* file = ItemFile(hit)) {
+        GetDocument()->Navigate(file->GetFileName());
+    } else if (ItemElement(hit)) {
+        if (CReportFile* top = ItemFile(TopItem(hit))) {
+            CString anchor;
+            anchor.Format("%ld", static_cast<long>(reinterpret_cast<intptr_t>(hit)));
+            GetDocument()->Navigate(top->GetFileName(), anchor);
         }
     }
-    CTreeView::OnLButtonDown(nFlags, point);
+}
+
+// The desktop's tree takes the mouse itself and reports only the click:
+// the click is then handled here as the button's own message would be.
+void CReportContentView::OnClick(NMHDR*, LRESULT* pResult)
+{
+    *pResult = 0;
+    if (m_bInButton)
+        return;
+    CPoint pt;
+    GetCursorPos(&pt);
+    ScreenToClient(&pt);
+    LabelClicked(pt);
+}
+
+void CReportContentView::OnRightClick(NMHDR*, LRESULT* pResult)
+{
+    *pResult = 0;
+    if (m_bInButton)
+        return;
+    CPoint pt;
+    GetCursorPos(&pt);
+    ScreenToClient(&pt);
+    ShowContextMenu(pt);
 }
 
 // ---- commands

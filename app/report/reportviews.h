@@ -59,6 +59,9 @@ public:
 
 protected:
     void Rebuild();
+    void ShowContextMenu(CPoint point);
+    // A click at the point: a label shows its position's page (at the element).
+    void LabelClicked(CPoint point);
     // Appends the element below the selected element with an item of its own.
     void Insert(CReportElement* pElement);
 
@@ -71,7 +74,11 @@ protected:
     void OnNothing() {}
     void OnDelete();
     void OnElementProperties();
-    void OnClick(NMHDR*, LRESULT* pResult) { *pResult = 0; }
+    void OnClick(NMHDR*, LRESULT* pResult);
+    void OnRightClick(NMHDR*, LRESULT* pResult);
+    void OnDoubleClick(NMHDR*, LRESULT* pResult) { *pResult = 0; }
+    // Inside the button's own message (its notification is answered there).
+    bool m_bInButton = false;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -41,7 +41,8 @@ inline void RegisterFrameResources()
         CResourceModule m;
         m.name = "report-test-frame";
         m.menus[128] = rc::Popup("", {rc::Popup("&Datei", {rc::MenuItem("&Beenden", ID_APP_EXIT)})});
-        m.menus[251] = rc::Popup("", {rc::Popup("&Datei", {rc::MenuItem("&Schließen", ID_FILE_CLOSE)}),
+        m.menus[251] = rc::Popup("", {rc::Popup("&Datei", {rc::MenuItem("&Schließen", ID_FILE_CLOSE),
+                                                             rc::MenuItem("&Speichern", ID_FILE_SAVE)}),
                                       rc::Popup("&Bericht", {rc::MenuItem("&Generieren", ID_REPORT_GENERATE),
                                                              rc::Separator(),
                                                              rc::MenuItem("&Eigenschaften", ID_REPORT_PROPERTIES)})});
@@ -65,7 +66,7 @@ protected:
         app->AddDocTemplate(reportTmpl);
         main = new CMDIFrameWnd;
         ASSERT_TRUE(main->LoadFrame(128));
-        main->MoveWindow(0, 0, 1000, 700);
+        main->MoveWindow(20, 60, 1000, 700);
         main->ShowWindow(SW_SHOW);
         app->m_pMainWnd = main;
     }

@@ -3,6 +3,7 @@
 #include "ui/resources.h"
 #include "ui/wndimpl.h"
 
+#include <QCursor>
 #include <QFile>
 #include <QHeaderView>
 #include <QTabBar>
@@ -140,11 +141,24 @@ QWidget* AfxCreateCommonControlWidget(CWnd* wnd, QWidget* parent)
             nm.itemOld.hItem = before ? reinterpret_cast<HTREEITEM>(before->data(0, kHandleRole).value<qlonglong>()) : nullptr;
             sendNotify(h, TVN_SELCHANGED, &nm.hdr);
         });
-        QObject::connect(t, &QTreeWidget::itemClicked, [h](QTreeWidgetItem*, int) {
+        // The mouse's place goes with the notification, as a click's message carries it.
+        auto stampCursor = [h, t] {
+            if (AfxIsHeadless())
+                return;
+            if (CWnd* w = CWnd::FromHandle(h)) {
+                const QPoint p = t->mapFromGlobal(QCursor::pos());
+                CPoint s(p.x(), p.y());
+                w->ClientToScreen(&s);
+                SetCursorPos(s.x, s.y);
+            }
+        };
+        QObject::connect(t, &QTreeWidget::itemClicked, [h, stampCursor](QTreeWidgetItem*, int) {
+            stampCursor();
             NMHDR nm{};
             sendNotify(h, NM_CLICK, &nm);
         });
-        QObject::connect(t, &QTreeWidget::itemDoubleClicked, [h](QTreeWidgetItem*, int) {
+        QObject::connect(t, &QTreeWidget::itemDoubleClicked, [h, stampCursor](QTreeWidgetItem*, int) {
+            stampCursor();
             NMHDR nm{};
             sendNotify(h, NM_DBLCLK, &nm);
         });
