@@ -9,6 +9,7 @@
 #include "com/client.h"
 #include "model/automation.h"
 #include "pages/inputview.h"
+#include "report/reportres.h"
 #include "ui/commdlg.h"
 #include "ui/frame.h"
 #include "ui/resources.h"
@@ -32,6 +33,7 @@ void TramoRegisterResources()
     module.strings[128] = "Tramelo";
     module.bitmaps[IDB_TREE_STATES] = TreeStateBitmap();
     AfxRegisterResourceModule(&module);
+    ReportRegisterResources();
     TramoRegisterReportResources();
 }
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -73,6 +75,45 @@ ITramo& Doc(ITramo* pTramo)
 {
     static ITramo none;
     return pTramo ? *pTramo : none;
+}
+
+struct Head {
+    const char* text;
+    int width;
+};
+
+// A table start and its header row.
+void TableWithHeader(CHtmlFile* f, std::initializer_list<Head> heads)
+{
+    TableStart(f);
+    RowStart(f);
+    for (const Head& h : heads)
+        f->WriteCell(h.text, h.width);
+    RowEnd(f);
+}
+
+// The beams by number; numbers without a beam are skipped.
+void ForEachBeam(IWgvSystem& system, const std::function<void(IWgvBalken&)>& fn)
+{
+    const long beams = system.NoOfBeams();
+    for (long i = 1; i <= beams; ++i) {
+        IWgvBalken beam(system.Beam(i));
+        if (beam.m_lpDispatch)
+            fn(beam);
+    }
+}
+
+// The nodes with a support kind, by number.
+void ForEachSupport(IWgvSystem& system, const std::function<void(IWgvVertex&, const char*)>& fn)
+{
+    const long nodes = system.NoOfKnodes();
+    for (long i = 1; i <= nodes; ++i) {
+        IWgvVertex node(system.Knode(i));
+        if (!node.m_lpDispatch)
+            continue;
+        if (const char* kind = SupportKind(node))
+            fn(node, kind);
+    }
 }
 
 } // namespace
@@ -195,39 +236,21 @@ void CReportSupportResult::WriteCode(CHtmlFile* pFile, ITramo* pTramo)
     ITramo& doc = Doc(pTramo);
     IWgvSystem system(doc.Structure("Hi"));
     pFile->WriteParagraph(Anchor(m_strName));
-    TableStart(pFile);
-    RowStart(pFile);
-    pFile->WriteCell("Knoten", 50);
-    pFile->WriteCell("H [KN]", 150);
-    pFile->WriteCell("V [KN]", 150);
-    pFile->WriteCell("M [KNm]", 150);
-    RowEnd(pFile);
-    const long nodes = system.NoOfKnodes();
-    for (long i = 1; i <= nodes; ++i) {
-        IWgvVertex node(system.Knode(i));
-        if (!node.m_lpDispatch)
-            continue;
-        const char* kind = SupportKind(node);
-        if (!kind)
-            continue;
+    TableWithHeader(pFile, {{"Knoten", 50}, {"H [KN]", 150}, {"V [KN]", 150}, {"M [KNm]", 150}});
+    ForEachSupport(system, [&](IWgvVertex& node, const char* kind) {
         const CString what = kind;
         const long no = node.No();
         const short n = static_cast<short>(no);
+        auto value = [&](const char* component, const char* unit) {
+            return Num("%7.3f", doc.GetSupportResult(m_strLoadCase, n, component, unit));
+        };
         RowStart(pFile);
         pFile->WriteCell(Int(no), 50);
-        pFile->WriteCell(what == "horizontal verschieblich"
-                             ? CString("-")
-                             : Num("%7.3f", doc.GetSupportResult(m_strLoadCase, n, "H", "KN")),
-                         150);
-        pFile->WriteCell(what == "vertikal verschieblich"
-                             ? CString("-")
-                             : Num("%7.3f", doc.GetSupportResult(m_strLoadCase, n, "V", "KN")),
-                         150);
-        pFile->WriteCell(what == "eingespannt" ? Num("%7.3f", doc.GetSupportResult(m_strLoadCase, n, "M", "KNm"))
-                                               : CString("-"),
-                         150);
+        pFile->WriteCell(what == "horizontal verschieblich" ? CString("-") : value("H", "KN"), 150);
+        pFile->WriteCell(what == "vertikal verschieblich" ? CString("-") : value("V", "KN"), 150);
+        pFile->WriteCell(what == "eingespannt" ? value("M", "KNm") : CString("-"), 150);
         RowEnd(pFile);
-    }
+    });
     TableEnd(pFile);
 }
 
@@ -237,19 +260,12 @@ void CReportBeam::WriteCode(CHtmlFile* pFile, ITramo* pTramo)
 {
     IWgvSystem system(Doc(pTramo).Structure("Hi"));
     pFile->WriteH2("<a name=\"St\xC3\xA4" "be\">St\xC3\xA4" "be</a>");
-    TableStart(pFile);
-    RowStart(pFile);
-    pFile->WriteCell("Balken", 50);
-    pFile->WriteCell("L\xC3\xA4nge [m]", 100);
-    pFile->WriteCell("A [cm<SUP>2</SUP>]", 150);
-    pFile->WriteCell("Iy [cm<SUP>4</SUP>]", 150);
-    pFile->WriteCell("E-Modul [MNm]", 150);
-    RowEnd(pFile);
-    const long beams = system.NoOfBeams();
-    for (long i = 1; i <= beams; ++i) {
-        IWgvBalken beam(system.Beam(i));
-        if (!beam.m_lpDispatch)
-            continue;
+    TableWithHeader(pFile, {{"Balken", 50},
+                            {"L\xC3\xA4nge [m]", 100},
+                            {"A [cm<SUP>2</SUP>]", 150},
+                            {"Iy [cm<SUP>4</SUP>]", 150},
+                            {"E-Modul [MNm]", 150}});
+    ForEachBeam(system, [&](IWgvBalken& beam) {
         RowStart(pFile);
         pFile->WriteCell(Int(beam.No()), 50);
         pFile->WriteCell(Num("%10.2f", beam.Length()), 100);
@@ -257,7 +273,7 @@ void CReportBeam::WriteCode(CHtmlFile* pFile, ITramo* pTramo)
         pFile->WriteCell(Num("%10.2f", beam.GetAttribute("I", "")), 150);
         pFile->WriteCell(Num("%10.2f", beam.GetAttribute("E", "")), 150);
         RowEnd(pFile);
-    }
+    });
     TableEnd(pFile);
 }
 
@@ -265,24 +281,13 @@ void CReportSupport::WriteCode(CHtmlFile* pFile, ITramo* pTramo)
 {
     IWgvSystem system(Doc(pTramo).Structure("Hi"));
     pFile->WriteH2("<a name=\"Auflager\">Auflager</a>");
-    TableStart(pFile);
-    RowStart(pFile);
-    pFile->WriteCell("Knoten", 50);
-    pFile->WriteCell("Lagerungsart", 100);
-    RowEnd(pFile);
-    const long nodes = system.NoOfKnodes();
-    for (long i = 1; i <= nodes; ++i) {
-        IWgvVertex node(system.Knode(i));
-        if (!node.m_lpDispatch)
-            continue;
-        const char* kind = SupportKind(node);
-        if (!kind)
-            continue;
+    TableWithHeader(pFile, {{"Knoten", 50}, {"Lagerungsart", 100}});
+    ForEachSupport(system, [&](IWgvVertex& node, const char* kind) {
         RowStart(pFile);
         pFile->WriteCell(Int(node.No()), 50);
         pFile->WriteCell(kind, 150);
         RowEnd(pFile);
-    }
+    });
     TableEnd(pFile);
 }
 
@@ -290,12 +295,7 @@ void CReportLoad::WriteCode(CHtmlFile* pFile, ITramo* pTramo)
 {
     IWgvSystem system(Doc(pTramo).Structure("Hi"));
     pFile->WriteH2(CString("<a name=\"Lastbilder\">") + "Lastbilder" + "</a>");
-    TableStart(pFile);
-    RowStart(pFile);
-    pFile->WriteCell("Name", 100);
-    pFile->WriteCell("Balken/Knoten", 100);
-    pFile->WriteCell("Last", 300);
-    RowEnd(pFile);
+    TableWithHeader(pFile, {{"Name", 100}, {"Balken/Knoten", 100}, {"Last", 300}});
     const long pictures = system.NoOfLoadpictures();
     for (long p = 0; p < pictures; ++p) {
         IWgvLoadPicture picture(system.LoadPicture(p));
@@ -341,12 +341,7 @@ void CReportLoad::WriteCode(CHtmlFile* pFile, ITramo* pTramo)
     TableEnd(pFile);
 
     pFile->WriteH2(CString("<a name=\"Lastf\xC3\xA4lle\">") + "Lastf\xC3\xA4lle" + "</a>");
-    TableStart(pFile);
-    RowStart(pFile);
-    pFile->WriteCell("Name", 100);
-    pFile->WriteCell("Lastbild", 100);
-    pFile->WriteCell("Faktor", 100);
-    RowEnd(pFile);
+    TableWithHeader(pFile, {{"Name", 100}, {"Lastbild", 100}, {"Faktor", 100}});
     const long cases = system.NoOfLoadcases();
     for (long i = 0; i < cases; ++i) {
         IWgvLoadCase loadCase(system.LoadCase(i));
@@ -370,21 +365,13 @@ void CReportMaterial::WriteCode(CHtmlFile* pFile, ITramo* pTramo)
 {
     IWgvSystem system(Doc(pTramo).Structure("Hi"));
     pFile->WriteH2(CString("<a name=\"Material\">") + HtmlEscape(m_strName) + "</a>");
-    TableStart(pFile);
-    RowStart(pFile);
-    pFile->WriteCell("Balken", 80);
-    pFile->WriteCell("E-Modul [MNm]", 150);
-    RowEnd(pFile);
-    const long beams = system.NoOfBeams();
-    for (long i = 1; i <= beams; ++i) {
-        IWgvBalken beam(system.Beam(i));
-        if (!beam.m_lpDispatch)
-            continue;
+    TableWithHeader(pFile, {{"Balken", 80}, {"E-Modul [MNm]", 150}});
+    ForEachBeam(system, [&](IWgvBalken& beam) {
         RowStart(pFile);
         pFile->WriteCell(Int(beam.No()), 80);
         pFile->WriteCell(Num("%10.2f", beam.GetAttribute("E", "")), 150);
         RowEnd(pFile);
-    }
+    });
     TableEnd(pFile);
 }
 
@@ -392,22 +379,13 @@ void CReportCross::WriteCode(CHtmlFile* pFile, ITramo* pTramo)
 {
     IWgvSystem system(Doc(pTramo).Structure("Hi"));
     pFile->WriteH2("<a name=\"Querschnitt\">Querschnitte</a>");
-    TableStart(pFile);
-    RowStart(pFile);
-    pFile->WriteCell("Balken", 50);
-    pFile->WriteCell("A [cm<SUP>2</SUP>]", 100);
-    pFile->WriteCell("Iy [cm<SUP>4</SUP>]", 100);
-    RowEnd(pFile);
-    const long beams = system.NoOfBeams();
-    for (long i = 1; i <= beams; ++i) {
-        IWgvBalken beam(system.Beam(i));
-        if (!beam.m_lpDispatch)
-            continue;
+    TableWithHeader(pFile, {{"Balken", 50}, {"A [cm<SUP>2</SUP>]", 100}, {"Iy [cm<SUP>4</SUP>]", 100}});
+    ForEachBeam(system, [&](IWgvBalken& beam) {
         RowStart(pFile);
         pFile->WriteCell(Int(beam.No()), 50);
         pFile->WriteCell(Num("%10.2f", beam.GetAttribute("A", "")), 150);
         pFile->WriteCell(Num("%10.2f", beam.GetAttribute("I", "")), 150);
         RowEnd(pFile);
-    }
+    });
     TableEnd(pFile);
 }

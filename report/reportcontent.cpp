@@ -12,13 +12,7 @@ void CReportContent::AddPosition(const CString& text) { m_Texts.AddTail(text); }
 
 BOOL CReportContent::CreateFile()
 {
-    CHtmlFile file;
-    CFileException fe;
-    if (!file.OpenPage(m_strPath, &fe)) {
-        ReportWriteFailure(m_strPath, &fe);
-        return TRUE;
-    }
-    try {
+    WritePage([this](CHtmlFile& file) {
         WritePageStart(file, "Inhaltsverzeichnis statischer Bericht");
         WriteStyleLink(file, "test.css");
         file.StartTag("BODY", "", "");
@@ -27,11 +21,6 @@ BOOL CReportContent::CreateFile()
             file.WriteParagraph(m_Texts.GetNext(pos));
         file.EndTag("BODY");
         file.EndTag("HTML");
-        file.Commit();
-    } catch (CFileException* e) {
-        file.Abort();
-        ReportWriteFailure(m_strPath, e);
-        e->Delete();
-    }
+    });
     return TRUE;
 }

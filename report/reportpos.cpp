@@ -113,14 +113,37 @@ void CReportFile::WriteStyleLink(CHtmlFile& file, const CString& style)
     file.WriteString(">");
 }
 
-void CReportFile::ReportWriteFailure(const CString& path, CException* e)
+void CReportFile::WritePage(const std::function<void(CHtmlFile&)>& write, const std::function<void()>& cleanup)
 {
-    CString msg;
-    msg.Format("Die Berichtsseite \"%s\" konnte nicht geschrieben werden.", path.GetString());
-    const CString detail = e ? e->GetErrorText() : CString();
-    if (!detail.IsEmpty())
-        msg += "\n" + detail;
-    AfxMessageBox(msg, MB_ICONEXCLAMATION);
+    auto reportFailure = [&](CException* e) {
+        if (cleanup)
+            cleanup();
+        CString msg;
+        msg.Format("Die Berichtsseite \"%s\" konnte nicht geschrieben werden.", m_strPath.GetString());
+        const CString detail = e ? e->GetErrorText() : CString();
+        if (!detail.IsEmpty())
+            msg += "\n" + detail;
+        AfxMessageBox(msg, MB_ICONEXCLAMATION);
+    };
+    CHtmlFile file;
+    CFileException fe;
+    if (!file.OpenPage(m_strPath, &fe)) {
+        reportFailure(&fe);
+        return;
+    }
+    try {
+        write(file);
+        file.Commit();
+    } catch (CFileException* e) {
+        file.Abort();
+        reportFailure(e);
+        e->Delete();
+    } catch (...) {
+        file.Abort();
+        if (cleanup)
+            cleanup();
+        throw;
+    }
 }
 
 // ---------------------------------------------------------------- CReportPos
@@ -272,36 +295,26 @@ BOOL CReportPosTramelo::CreateFile()
 {
     if (!m_Tramo.m_lpDispatch)
         return TRUE;
-    CHtmlFile file;
-    CFileException fe;
-    if (!file.OpenPage(m_strPath, &fe)) {
-        ReportWriteFailure(m_strPath, &fe);
-        return TRUE;
-    }
     try {
-        WritePageStart(file, "Ausgabe statischer Bericht");
-        if (!m_strStyle.IsEmpty())
-            WriteStyleLink(file, m_strStyle);
-        file.StartTag("BODY", "", "");
-        if (m_pRoot) {
-            m_pRoot->Start();
-            m_pRoot->WriteCode(&file, &m_Tramo);
-            m_pRoot->Stop();
-        }
-        file.EndTag("BODY");
-        file.EndTag("HTML");
-        file.Commit();
-    } catch (CFileException* e) {
-        if (m_pRoot)
-            m_pRoot->Stop();
-        file.Abort();
-        ReportWriteFailure(m_strPath, e);
-        e->Delete();
-        return TRUE;
+        WritePage(
+            [this](CHtmlFile& file) {
+                WritePageStart(file, "Ausgabe statischer Bericht");
+                if (!m_strStyle.IsEmpty())
+                    WriteStyleLink(file, m_strStyle);
+                file.StartTag("BODY", "", "");
+                if (m_pRoot) {
+                    m_pRoot->Start();
+                    m_pRoot->WriteCode(&file, &m_Tramo);
+                    m_pRoot->Stop();
+                }
+                file.EndTag("BODY");
+                file.EndTag("HTML");
+            },
+            [this] {
+                if (m_pRoot)
+                    m_pRoot->Stop();
+            });
     } catch (CException* e) {
-        if (m_pRoot)
-            m_pRoot->Stop();
-        file.Abort();
         ReportModelFailure(e);
         e->Delete();
         return FALSE;

@@ -6,6 +6,8 @@
 #include "report/tramoclient.h"
 #include "ui/uidefs.h"
 
+#include <functional>
+
 class CReportElement;
 class CTreeCtrl;
 class CHtmlFile;
@@ -47,8 +49,11 @@ protected:
     // Writes html, meta and title start (no head element).
     static void WritePageStart(CHtmlFile& file, const char* title);
     static void WriteStyleLink(CHtmlFile& file, const CString& style);
-    // The German message for a page that could not be written.
-    static void ReportWriteFailure(const CString& path, CException* e);
+    // Writes the page through write, beside the page, and puts it in the
+    // page's place when complete. A page that cannot be written is dropped
+    // and reported (after cleanup); other failures drop it, run cleanup and
+    // go on to the caller.
+    void WritePage(const std::function<void(CHtmlFile&)>& write, const std::function<void()>& cleanup = {});
 };
 
 class CReportPos : public CReportFile {

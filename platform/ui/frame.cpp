@@ -1185,23 +1185,9 @@ BOOL CStatusBar::SetParts(int nParts, const int* pEdges)
     m_partEdges.assign(pEdges, pEdges + nParts);
     if (nParts <= GetCount())
         m_partEdges.clear(); // the panes' own parts again
-    ApplyParts();
+    // The panes keep their places: a control placed in a front part lies
+    // over the message pane, right of its text.
     return TRUE;
-}
-
-void CStatusBar::ApplyParts()
-{
-    QWidget* w = GetQWidget();
-    if (!w)
-        return;
-    auto labels = w->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-    if (labels.isEmpty())
-        return;
-    const int extra = static_cast<int>(m_partEdges.size()) - GetCount();
-    if (extra > 0 && m_partEdges[0] >= 0)
-        labels[0]->setMaximumWidth(std::max(0, m_partEdges[0] - labels[0]->geometry().x()));
-    else
-        labels[0]->setMaximumWidth(QWIDGETSIZE_MAX);
 }
 
 BOOL CStatusBar::GetItemRect(int nIndex, LPRECT lpRect) const

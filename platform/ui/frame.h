@@ -294,8 +294,8 @@ public:
     // Part boundaries (right edges in client pixels, -1 for "to the end"),
     // as many as the panes unless set otherwise; at most nParts are copied,
     // the number of parts is returned. Setting more parts than panes puts
-    // the extra ones in front: the message pane's text then ends at the
-    // first boundary.
+    // the extra ones in front, in the message pane; setting as many as the
+    // panes gives the panes' own back.
     int GetParts(int nParts, int* pEdges) const;
     BOOL SetParts(int nParts, const int* pEdges);
     // The rectangle of part nIndex in client pixels.
@@ -319,7 +319,6 @@ protected:
     int m_nProgressHi = 100;
     std::vector<int> m_partEdges; // set by SetParts; empty: the panes'
     std::vector<int> PaneEdges() const;
-    void ApplyParts();
 };
 
 // ---- splitter

@@ -2,7 +2,7 @@
 // their controls (the check grid by synthetic clicks).
 #include "report/propsheets.h"
 
-#include "fakedispatch.h"
+#include "fakemodel.h"
 #include "ui/tests/uitest.h"
 
 namespace {
@@ -12,9 +12,17 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        model = std::make_unique<rt::FakeModel>(std::vector<const char*>{"LF 1", "LF 2"}, 12);
-        model->doc->AddRef();
-        tramo.AttachDispatch(model->doc);
+        Bind({"LF 1", "LF 2"}, 12);
+    }
+    void Bind(std::vector<std::string> cases, int beams)
+    {
+        tramo.ReleaseDispatch();
+        model = std::make_unique<rt::FakeModel>();
+        for (const std::string& c : cases)
+            model->cases.push_back({c, {}});
+        for (int i = 1; i <= beams; ++i)
+            model->beams.push_back(rt::FakeBeam{i, 4.0, 100.0, 1000.0, 210000.0});
+        tramo.AttachDispatch(model->Document());
     }
     void TearDown() override
     {
@@ -189,9 +197,7 @@ TEST_F(SheetTest, TableBeamListSelectsTheTablesBeamOrTheFirst)
 
 TEST_F(SheetTest, ATableOfASystemWithoutBeamsGetsNone)
 {
-    model = std::make_unique<rt::FakeModel>(std::vector<const char*>{"LF 1"}, 0);
-    model->doc->AddRef();
-    tramo.AttachDispatch(model->doc);
+    Bind({"LF 1"}, 0);
     CReportTable table("Tabelle", 2);
     AfxScript().Dialog().Click(IDOK);
     table.EditProperties(&tramo);
