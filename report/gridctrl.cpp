@@ -15,7 +15,7 @@ constexpr const char* kCheck = "\xE2\x9C\x93";
 constexpr const char* kCheckFace = "DejaVu Sans";
 // A grid of a sheet never needs more; a larger count is a damaged record.
 constexpr int kMaxNames = 1 << 16;
-constexpr UINT_PTR kToolId = 1;
+constexpr UINT_PTR kToolId = 0; // the one tool of the grid
 
 int ReadCount(CArchive& ar)
 {

@@ -143,11 +143,11 @@ TEST_F(GridCtrlTest, TheTipNamesRowAndColumnUnderTheMouse)
     CPoint pt = Centre(5, 0);
     AfxPostMouse(&grid, WM_MOUSEMOVE, pt.x, pt.y, 0);
     Pump();
-    EXPECT_EQ(grid.GetToolTip()->RequestText(&grid, 1), "LF 1 --- u+w");
+    EXPECT_EQ(grid.GetToolTip()->RequestText(&grid), "LF 1 --- u+w");
     pt = CPoint(2, 2);
     AfxPostMouse(&grid, WM_MOUSEMOVE, pt.x, pt.y, 0);
     Pump();
-    EXPECT_EQ(grid.GetToolTip()->RequestText(&grid, 1), "") << "outside the cells";
+    EXPECT_EQ(grid.GetToolTip()->RequestText(&grid), "") << "outside the cells";
     EXPECT_EQ(::GetFocus(), grid.m_hWnd) << "a mouse move takes the focus";
 }
 
