@@ -164,6 +164,9 @@ UINT Check8(const CImgDest& dst, std::span<const BYTE> pixels, UINT width, UINT 
     return imgcodec::CheckIndices(pixels.first(static_cast<size_t>(width) * height), palette.size());
 }
 
+// Qt maps a PNG quality q to the deflate level (100 - q) * 9 / 91.
+constexpr int kFastPngQuality = 80;
+
 UINT Write24(CImgDest& dst, std::span<const BYTE> rgb, UINT width, UINT height, const char* format,
              int quality = -1)
 {
@@ -464,7 +467,9 @@ UINT ImgWriteJPG(CImgDest& dst, std::span<const BYTE> rgb, UINT width, UINT heig
 
 UINT ImgWritePNG(CImgDest& dst, std::span<const BYTE> rgb, UINT width, UINT height)
 {
-    return Write24(dst, rgb, width, height, "png");
+    // Fast deflate (level 1): the same pixels, written several times faster;
+    // line sketches of a system still pack well.
+    return Write24(dst, rgb, width, height, "png", kFastPngQuality);
 }
 
 UINT ImgWriteTIFF(CImgDest& dst, std::span<const BYTE> rgb, UINT width, UINT height)
