@@ -9,6 +9,8 @@
 
 #include "ui/commctrl.h"
 #include "ui/commdlg.h"
+#include "ui/frame.h"
+#include "ui/resources.h"
 
 #include <filesystem>
 
@@ -183,7 +185,9 @@ void CReportDoc::OnProperties()
         return;
     if (auto* pos = dynamic_cast<CReportPosTramelo*>(m_positions.front()))
         pos->Edit();
-    Navigate(m_positions.front()->GetFileName());
+    m_strCurrentFile = m_positions.front()->GetFileName();
+    m_strCurrentAnchor.Empty();
+    Navigate(m_strCurrentFile);
 }
 
 void CReportDoc::Navigate(const CString& path, const CString& anchor)
@@ -206,7 +210,11 @@ CString CReportDoc::GetCurrentUrl() const
 
 CReportDoc* TramoOpenReport(CDocTemplate* pReportTemplate, CTramoDoc* pStructure)
 {
-    if (!pReportTemplate || !pStructure)
+    if (!pReportTemplate) {
+        AfxMessageBox(afxstr::kCannotCreateDoc, MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    if (!pStructure)
         return nullptr;
     const CString path = pStructure->GetPathName();
     if (path.GetLength() <= 3) {
@@ -215,6 +223,19 @@ CReportDoc* TramoOpenReport(CDocTemplate* pReportTemplate, CTramoDoc* pStructure
         return nullptr;
     }
     const CString reportPath = path.Left(path.GetLength() - 3) + "wgr";
+    // One document per report file: an open one is shown again.
+    for (POSITION p = pReportTemplate->GetFirstDocPosition(); p;) {
+        auto* open = dynamic_cast<CReportDoc*>(pReportTemplate->GetNextDoc(p));
+        if (!open || open->GetPathName() != reportPath)
+            continue;
+        POSITION v = open->GetFirstViewPosition();
+        if (CView* view = v ? open->GetNextView(v) : nullptr)
+            if (CFrameWnd* frame = view->GetParentFrame())
+                frame->ActivateFrame();
+        open->SetStructureDoc(pStructure);
+        open->AddPosition(path, "", pStructure->GetIDispatch(TRUE));
+        return open;
+    }
     std::error_code ec;
     const bool exists = std::filesystem::is_regular_file(reportPath.GetString(), ec);
     CDocument* doc = pReportTemplate->OpenDocumentFile(exists ? reportPath.GetString() : nullptr);

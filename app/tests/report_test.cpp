@@ -79,6 +79,10 @@ TEST_F(ReportDocTest, AddPositionWithoutAStructurePathAnswersFalse)
     AfxScript().MessageBox(IDOK);
     EXPECT_EQ(TramoOpenReport(reportTmpl, doc), nullptr) << "an unsaved system has no folder";
     EXPECT_EQ(app->GetOpenDocumentCount(), 0);
+    AfxScript().MessageBox(IDOK);
+    doc->SetPathName(Path("frame.wgv").c_str(), FALSE);
+    EXPECT_EQ(TramoOpenReport(nullptr, doc), nullptr) << "no report template";
+    EXPECT_EQ(AfxScript().messageBoxTexts.size(), 2u);
 }
 
 TEST_F(ReportDocTest, TheRecordHoldsVersionSpareFolderAndPositionsAndReadsBackEqual)
@@ -189,6 +193,10 @@ TEST_F(ReportDocTest, AStoredReportKeepsItsTreeAndAMovedOneRebindsToItsNewFolder
     Pump();
     EXPECT_TRUE(std::filesystem::exists(Path("neu/frame_report.htm")));
     EXPECT_FALSE(std::filesystem::exists(Path("alt")));
+    // Asked again while open: the same report, bound again, no second position.
+    EXPECT_EQ(Open(moved), again);
+    EXPECT_EQ(again->GetPositions().size(), 1u);
+    EXPECT_TRUE(static_cast<CReportPosTramelo*>(again->GetPositions()[0])->IsAttached());
     // The tree shows the stored elements.
     CReportContentView* tree = ViewOf<CReportContentView>(again);
     ASSERT_NE(tree, nullptr);
