@@ -67,6 +67,23 @@ TEST_F(ReportDocTest, ANewReportTakesPathTitleFolderAndPageFromTheStructureFile)
     }
 }
 
+TEST_F(ReportDocTest, AStructureInProjBindsAReportInProj)
+{
+    CReportDoc report;
+    report.m_bAutoDelete = FALSE;
+    CTramoDoc* doc = NewDoc();
+    Build(doc, 2);
+    report.SetStructureDoc(doc);
+    ASSERT_TRUE(report.AddPosition("/proj/frame.wgv", "", doc->GetIDispatch(TRUE)));
+    EXPECT_EQ(report.GetPathName(), "/proj/frame.wgr");
+    EXPECT_EQ(report.GetTitle(), "frame.wgr");
+    EXPECT_EQ(report.GetDirectory(), "/proj");
+    ASSERT_EQ(report.GetPositions().size(), 1u);
+    EXPECT_EQ(report.GetPositions()[0]->GetFileName(), "/proj/frame_report.htm");
+    report.OnCloseDocument();
+    EXPECT_FALSE(doc->IsReportOpen());
+}
+
 TEST_F(ReportDocTest, AddPositionWithoutAStructurePathAnswersFalse)
 {
     CReportDoc report;
