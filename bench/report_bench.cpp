@@ -61,7 +61,9 @@ std::unique_ptr<CTramoDoc> MakeFrame()
     return doc;
 }
 
-void BM_DefaultReport(benchmark::State& state)
+// The whole default report, or (withSketches false) the same with its
+// "Skizzen" section taken out: tables and lists only.
+void RunReport(benchmark::State& state, bool withSketches)
 {
     static const HRESULT registered = ComRegisterServerLibrary(QUADRION_LIBRARY);
     if (registered != S_OK) {
@@ -77,16 +79,25 @@ void BM_DefaultReport(benchmark::State& state)
         CReportPosTramelo pos((dir / "frame.wgv").string().c_str());
         pos.AttachPosition(doc->GetIDispatch(TRUE));
         pos.InitPosition(dir.string().c_str());
+        if (pos.GetRoot()->CountElements() != 10 + 2 * (9 + 200))
+            state.SkipWithError("not the whole frame");
+        if (!withSketches) {
+            CReportElement* results = static_cast<CReportElement*>(pos.GetRoot()->m_Children.GetTail());
+            auto* sketches = static_cast<CReportElement*>(results->m_Children.GetTail());
+            results->DeleteChild(sketches);
+            delete sketches;
+        }
         pos.DeleteFile(dir.string().c_str());
         if (!pos.CreateFile())
             state.SkipWithError("generation failed");
-        if (pos.GetRoot()->CountElements() != 10 + 2 * (9 + 200))
-            state.SkipWithError("not the whole frame");
     }
-    state.counters["elements"] = 10 + 2 * (9 + 200);
     std::filesystem::remove_all(dir);
 }
+
+void BM_DefaultReport(benchmark::State& state) { RunReport(state, true); }
+void BM_DefaultReportWithoutSketches(benchmark::State& state) { RunReport(state, false); }
 BENCHMARK(BM_DefaultReport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DefaultReportWithoutSketches)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -193,7 +193,7 @@ void CReportPosTramelo::Rebind(const CString& documentPath, const CString& folde
     m_strPath = PagePath(folder, GetTitle());
 }
 
-CReportElement* CReportPosTramelo::CreateDefaultTree(ITramo& tramo, IWgvSystem& system)
+CReportElement* CReportPosTramelo::CreateDefaultTree(IWgvSystem& system)
 {
     auto* root = new CReportElement("", "BODY", "statischer Bericht");
     try {
@@ -269,7 +269,6 @@ CReportElement* CReportPosTramelo::CreateDefaultTree(ITramo& tramo, IWgvSystem& 
         delete root;
         throw;
     }
-    (void)tramo;
     return root;
 }
 
@@ -278,7 +277,7 @@ BOOL CReportPosTramelo::InitPosition(const CString& folder)
     const CString title = GetTitle();
     try {
         IWgvSystem system(m_Tramo.Structure("Hi"));
-        CReportElement* root = CreateDefaultTree(m_Tramo, system);
+        CReportElement* root = CreateDefaultTree(system);
         m_System = system;
         SetRoot(root);
     } catch (CException* e) {

@@ -102,5 +102,5 @@ public:
     ITramo m_Tramo;
 
     // The root of a new report, filled from the model.
-    static CReportElement* CreateDefaultTree(ITramo& tramo, IWgvSystem& system);
+    static CReportElement* CreateDefaultTree(IWgvSystem& system);
 };

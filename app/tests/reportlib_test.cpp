@@ -230,7 +230,7 @@ TEST_F(ReportWithModel, SketchesArePicturesOfTheFrame)
     Generate();
     const std::string page = Page();
     if (const char* keep = std::getenv("REPORT_KEEP_PICTURES"))
-        for (int n : {1, 2, 8})
+        for (int n : {1, 2, 7, 8})
             std::filesystem::copy_file(Path(("frame_report_chart" + std::to_string(n) + ".png").c_str()),
                                        std::string(keep) + "/chart" + std::to_string(n) + ".png",
                                        std::filesystem::copy_options::overwrite_existing);
