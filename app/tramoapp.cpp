@@ -11,6 +11,7 @@
 #include "app/systemclass.h"
 #include "app/loads/loadids.h"
 #include "app/loads/viewdialogs.h"
+#include "app/report/reportdoc.h"
 #include "app/tramodoc.h"
 #include "app/trees/treebaseview.h"
 #include "app/view/viewresources.h"
@@ -51,6 +52,7 @@ void TramoRegisterResources()
     WgvRegisterViewResources();
     ReportRegisterResources();
     ShellRegisterResources();
+    TramoRegisterReportResources();
 }
 
 namespace {
