@@ -1,0 +1,11 @@
+# The input tools for loads, and those for the view, activation and
+# dimension chains.
+list(APPEND APP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/tools/loads/newload.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tools/loads/pickload.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tools/loads/editload.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tools/loads/moveload.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tools/loads/scaleload.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tools/loads/deleteload.cpp)
+list(APPEND APP_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/tools/loads/tests/loadtools_test.cpp)
