@@ -9,3 +9,10 @@ list(APPEND APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tools/loads/deleteload.cpp)
 list(APPEND APP_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tools/loads/tests/loadtools_test.cpp)
+list(APPEND APP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/tools/view/zoomwindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tools/view/pan.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tools/view/pickflash.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tools/view/masskette.cpp)
+list(APPEND APP_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/tools/view/tests/viewtools_test.cpp)
