@@ -4,6 +4,7 @@
 // editing commands as input tools, results on request, an internal
 // clipboard for loads and supports, data tips and a background picture.
 #include "app/rgbimage.h"
+#include "afx/coll.h"
 #include "app/view/beamapply.h"
 #include "pages/inputview.h"
 #include "ui/commctrl.h"
@@ -272,6 +273,14 @@ protected:
     void RemoveBeamLoad(CWgvLast* load, CWgvBalken* beam, int scope);
     void TakeSystem();
     void Notify(LPARAM hint, CObject* object);
+    // Entry n of the list becomes active (again: none), the other kind is
+    // deactivated; the hints go to the other views.
+    template <class T, class O>
+    bool Activate(CTypedPtrList<CObList, T*>& list, UINT n, T*& active, O*& other, LPARAM offHint,
+                  LPARAM otherOffHint, LPARAM onHint);
+    // The clipboard's slot takes one reference on the object and lets go of the old one.
+    template <class T>
+    static void Hold(T*& slot, T* object);
 
     // Background picture.
     CRgbImage m_image;
