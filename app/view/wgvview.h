@@ -114,6 +114,11 @@ public:
     void OnToggleActive();
     void OnPlaceExistingLoad();
     void OnDelete();
+    // The view's delete of a beam: hint 152 first, then the beam with its
+    // loads, then its end nodes that no beam uses any more.
+    void DeleteBeam(CWgvBalken* beam);
+    // A node no beam uses, with the dimension chains that hold a point on it.
+    BOOL DeleteNode(CWgvVertex* node);
     void OnCopy();
     void OnCut();
     void OnPaste();
