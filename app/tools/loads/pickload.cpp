@@ -1,8 +1,6 @@
 #include "app/tools/loads/pickload.h"
 
 #include "app/view/wgvview.h"
-#include "gdi/dc.h"
-#include "qvbas/outputmodel.h"
 
 #include "model/lastfall.h"
 #include "model/wgvbalken.h"
@@ -11,7 +9,7 @@
 #include "model/wgvvertex.h"
 
 CInputPickLoad::CInputPickLoad(CWgvSystem* system, CWgvLast* load, CWgvBalken* beam, CWgvVertex* node)
-    : CInputPickBeam(system), m_pNode(node), m_pLoad(load), m_pLoadBeam(beam)
+    : CDragTool<CInputPickBeam>(system), m_pNode(node), m_pLoad(load), m_pLoadBeam(beam)
 {
 }
 
@@ -99,22 +97,12 @@ void CInputPickLoad::FinishDrag()
     m_nMode = 0;
 }
 
-void CInputPickLoad::DrawLoadsXor()
+CWgvOutline CInputPickLoad::LoadsOutline()
 {
-    CWgvView* view = GetWgvView();
-    if (!view)
-        return;
-    CClientDC dc(view);
-    const int rop = dc.SetROP2(R2_NOTXORPEN);
-    CPen* old = dc.SelectObject(&m_RedPen);
-    {
-        COutputDevice dev(&dc, m_dScale);
-        dev.SetMapMode(MM_LOMETRIC);
-        dev.SetWindowOrg(m_ptStart.x, m_ptStart.y);
-        view->DrawLoads(&dev);
-    }
-    dc.SelectObject(old);
-    dc.SetROP2(rop);
+    return [this](COutputModel* m) {
+        if (CWgvView* view = GetWgvView())
+            view->DrawLoads(m);
+    };
 }
 
 void CInputPickLoad::DragTo(CPoint point)
@@ -127,11 +115,11 @@ void CInputPickLoad::DragTo(CPoint point)
     if (!TakeStep(point))
         return;
     if (!live)
-        DrawLoadsXor();
+        DrawOutline(LoadsOutline());
     BindLoad();
     ApplyStep();
     if (!live) {
-        DrawLoadsXor();
+        DrawOutline(LoadsOutline());
         return;
     }
     // Charts in copy mode cannot be erased by drawing them again: the view

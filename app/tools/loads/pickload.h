@@ -1,11 +1,11 @@
 #pragma once
 // The base of the tools that work on one placed load: the load handed over
 // by the view with the beam or node that carries it, or picked by a click.
-#include "app/view/wgvinput.h"
+#include "app/tools/dragtool.h"
 
 class CWgvLast;
 
-class CInputPickLoad : public CInputPickBeam {
+class CInputPickLoad : public CDragTool<CInputPickBeam> {
 public:
     CInputPickLoad(CWgvSystem* system, CWgvLast* load = nullptr, CWgvBalken* beam = nullptr,
                    CWgvVertex* node = nullptr);
@@ -33,8 +33,8 @@ protected:
     void DragTo(CPoint point);
     // What a drag does with the step; nothing here.
     virtual void ApplyStep() {}
-    // The shown loads on the tool's device context in NOT-XOR with the red pen.
-    void DrawLoadsXor();
+    // The shown loads as the outline of a drag.
+    CWgvOutline LoadsOutline();
 
     CWgvVertex* m_pNode = nullptr;
     CWgvLast* m_pLoad;

@@ -1,37 +1,16 @@
 #include "app/tools/view/pickflash.h"
 
 #include "app/view/wgvview.h"
-#include "gdi/dc.h"
 #include "model/drawids.h"
 #include "model/wgvbalken.h"
 #include "model/wgvsystem.h"
-#include "qvbas/outputmodel.h"
 
-CInputPickFlash::CInputPickFlash(CWgvSystem* system) : CWgvInputObject(system, 1) {}
+CInputPickFlash::CInputPickFlash(CWgvSystem* system) : CDragTool<CWgvInputObject>(system, 1) {}
 
 void CInputPickFlash::BeginInput()
 {
-    CWgvInputObject::BeginInput();
+    CDragTool<CWgvInputObject>::BeginInput();
     UpdateResults();
-}
-
-void CInputPickFlash::DrawSystemXor()
-{
-    CWgvView* view = GetWgvView();
-    if (!view || !m_pSystem)
-        return;
-    CClientDC dc(view);
-    const int rop = dc.SetROP2(R2_NOTXORPEN);
-    CPen* old = dc.SelectObject(&m_RedPen);
-    {
-        COutputDevice dev(&dc, m_dScale);
-        dev.SetMapMode(MM_LOMETRIC);
-        dev.SetWindowOrg(m_ptStart.x, m_ptStart.y);
-        m_pSystem->SetViewMode(static_cast<int>(ID_VIEW_WHOLESYSTEM));
-        m_pSystem->Draw(&dev, ID_DRAW_SYSTEMLINES);
-    }
-    dc.SelectObject(old);
-    dc.SetROP2(rop);
 }
 
 void CInputPickFlash::OnLButtonDown(CPoint point)
@@ -45,10 +24,10 @@ void CInputPickFlash::OnLButtonDown(CPoint point)
         return;
     beam->Deselect();
     UpdateResults();
-    DrawSystemXor();
+    DrawOutline(SystemOutline());
     beam->ToggleActive();
     UpdateResults();
-    DrawSystemXor();
+    DrawOutline(SystemOutline());
 }
 
 namespace {

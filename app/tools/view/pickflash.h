@@ -1,8 +1,8 @@
 #pragma once
 // Switches beams off and on by clicking them; a right click ends.
-#include "app/view/wgvinput.h"
+#include "app/tools/dragtool.h"
 
-class CInputPickFlash : public CWgvInputObject {
+class CInputPickFlash : public CDragTool<CWgvInputObject> {
 public:
     explicit CInputPickFlash(CWgvSystem* system);
     BOOL IsValidInput() override { return TRUE; }
@@ -10,8 +10,4 @@ public:
     void OnLButtonDown(CPoint point) override;
     // The end, not the cancel.
     void OnRButtonDown(CPoint) override { EndInput(); }
-
-private:
-    // The system's lines on the tool's device context in NOT-XOR.
-    void DrawSystemXor();
 };
