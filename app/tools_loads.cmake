@@ -16,3 +16,5 @@ list(APPEND APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tools/view/masskette.cpp)
 list(APPEND APP_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tools/view/tests/viewtools_test.cpp)
+list(APPEND APP_RDTESTS
+  ${CMAKE_CURRENT_LIST_DIR}/tools/loads/tests/loadtools_rdtest.cpp)
