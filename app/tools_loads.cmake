@@ -18,3 +18,5 @@ list(APPEND APP_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tools/view/tests/viewtools_test.cpp)
 list(APPEND APP_RDTESTS
   ${CMAKE_CURRENT_LIST_DIR}/tools/loads/tests/loadtools_rdtest.cpp)
+list(APPEND APP_RDTESTS
+  ${CMAKE_CURRENT_LIST_DIR}/tools/view/tests/viewtools_rdtest.cpp)
