@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "app/shell/shellres.h"
 #include "app/systemclass.h"
+#include "app/tools/edittools.h"
 #include "app/loads/loadids.h"
 #include "app/loads/viewdialogs.h"
 #include "app/report/reportdoc.h"
@@ -49,6 +50,7 @@ void TramoRegisterResources()
     ResultsRegisterResources();
     SettingsRegisterResources();
     LoadsRegisterResources();
+    EditToolsRegister();
     WgvRegisterViewResources();
     ReportRegisterResources();
     ShellRegisterResources();
