@@ -90,4 +90,11 @@ protected:
         this->m_strStatus = text;
         this->ShowStatus();
     }
+    // "Verschiebung: dx = ..., dy = ..." of a beam or component drag.
+    void ShowShift(double dx, double dy)
+    {
+        CString text;
+        text.Format("Verschiebung: dx = %7.3f m, dy = %7.3f m", dx, dy);
+        ShowText(text);
+    }
 };
