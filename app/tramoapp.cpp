@@ -22,8 +22,10 @@
 #include "app/results/charttreeview.h"
 #include "app/settings/componentselectdlg.h"
 #include "app/systemclass.h"
+#include "app/tools/edittools.h"
 #include "app/loads/loadids.h"
 #include "app/loads/viewdialogs.h"
+#include "app/report/reportdoc.h"
 #include "app/tramodoc.h"
 #include "app/trees/treebaseview.h"
 #include "app/view/viewresources.h"
@@ -63,9 +65,11 @@ void TramoRegisterResources()
     ResultsRegisterResources();
     SettingsRegisterResources();
     LoadsRegisterResources();
+    EditToolsRegister();
     WgvRegisterViewResources();
     ReportRegisterResources();
     ShellRegisterResources();
+    TramoRegisterReportResources();
 }
 
 namespace {

@@ -290,6 +290,11 @@ void CTramoDoc::OnCloseDocument()
     if (m_bClosing)
         return;
     m_bClosing = true;
+    // A report still bound to this document lets go of it first.
+    if (CTramoReportLink* report = m_pReportLink) {
+        m_pReportLink = nullptr;
+        report->StructureClosing(this);
+    }
     if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd)
         main->SendMessage(WM_USER + 2, 0, 0);
     // A document that deletes itself must not be touched afterwards.

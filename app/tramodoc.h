@@ -46,6 +46,16 @@ constexpr const char* kDefaultSolverName = "Standardlöser";
 constexpr const char* kDefaultSolverProgId = "Quadrion.StructuralSystem";
 constexpr const char* kSolverKeyPath = "SOFTWARE\\Halcor Suite\\Tramelo\\Components\\Solver";
 
+class CTramoDoc;
+// A report that reads a structure document; told before that document goes.
+class CTramoReportLink {
+public:
+    virtual void StructureClosing(CTramoDoc* pDoc) = 0;
+
+protected:
+    ~CTramoReportLink() = default;
+};
+
 struct CSolverEntry {
     CString m_strName;
     CString m_strProgId;
@@ -112,6 +122,9 @@ public:
     // While a report holds a position of this document.
     void SetReportOpen(BOOL open) { m_bReportOpen = open ? 1 : 0; }
     BOOL IsReportOpen() const { return m_bReportOpen != 0; }
+    // The report told when this document closes (none: no report).
+    void SetReportLink(CTramoReportLink* link) { m_pReportLink = link; }
+    CTramoReportLink* GetReportLink() const { return m_pReportLink; }
 
     // ---- automation (ITramo)
     static const CDispTable& GetDispTable();
@@ -206,6 +219,7 @@ protected:
     std::unique_ptr<COutputModel> m_pPictureDevice;
     CString m_strPictureFile;
     BYTE m_bReportOpen = 0;
+    CTramoReportLink* m_pReportLink = nullptr;
     bool m_bLocked = false;
     BOOL m_bClientCreated = FALSE;
     bool m_bClosing = false;

@@ -24,6 +24,7 @@ list(APPEND MODEL_SOURCES ${CMAKE_CURRENT_LIST_DIR}/wgvcalc.cpp)
 list(APPEND MODEL_LIBS com)
 list(APPEND MODEL_TESTS ${CMAKE_CURRENT_LIST_DIR}/tests/driver_calc_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/driver_signs_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/driver_drawn_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/driver_split_test.cpp)
 if(TARGET quadrion)
   cmake_language(DEFER CALL add_dependencies model_tests quadrion)

@@ -15,6 +15,8 @@ public:
     explicit CWgvSystemVerlauf(const CString& name);
 
     const CString& GetName() const { return m_strName; }
+    // Model units of ordinate per unit of the value times the factor; the
+    // diagram is drawn at the scale of the structure it stands on.
     double GetScale() const { return m_dScale; }
     void SetScale(double scale) { m_dScale = scale; }
     double GetFactor() const { return m_dFactor; }

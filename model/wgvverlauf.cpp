@@ -44,6 +44,11 @@ void WriteLabel(COutputModel* model, double x, double y, double value)
     model->TextOut(x, y, text);
 }
 
+// Model units of ordinate per unit of value. The ordinate is a length in
+// the model like the beam it stands on: the drawing model turns both into
+// logical units with its own factor, so that factor must not enter here.
+double Ordinate(const CWgvSystemVerlauf* setting) { return setting->GetFactor() * setting->GetScale(); }
+
 bool SolverCode(const CString& name, short& code, double& factor)
 {
     factor = 1.0;
@@ -241,7 +246,7 @@ int CWgvVerlauf::Draw(COutputModel* model, CWgvSystemVerlauf* setting)
     const double xB = m_pBeam->GetEndVertex()->GetX(), yB = m_pBeam->GetEndVertex()->GetY();
     const double a = m_pBeam->GetAngle();
     const double ca = std::cos(a), sa = std::sin(a);
-    const double f = setting->GetFactor() * setting->GetScale() * model->GetFaktor();
+    const double f = Ordinate(setting);
     auto px = [&](const CWgvResult* p) { return xA + p->GetX() * ca - p->GetY() * f * sa; };
     auto py = [&](const CWgvResult* p) { return yA + p->GetX() * sa + p->GetY() * f * ca; };
 
@@ -345,7 +350,7 @@ int CWgvVerlauf2::Draw(COutputModel* model, CWgvSystemVerlauf* setting)
     const double xA = m_pBeam->GetStartVertex()->GetX(), yA = m_pBeam->GetStartVertex()->GetY();
     const double a = m_pBeam->GetAngle();
     const double ca = std::cos(a), sa = std::sin(a);
-    const double f = setting->GetFactor() * setting->GetScale() * model->GetFaktor();
+    const double f = Ordinate(setting);
     CPen pen(PS_SOLID, 1, IsSelected() ? RGB(0, 255, 0) : RGB(0, 0, 0));
     CPen* old = model->SelectObject(&pen);
     model->StartAreaRecording();

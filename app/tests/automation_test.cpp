@@ -391,6 +391,71 @@ TEST_F(Automation, APictureIsAPngDarkAlongTheBeamAndNothingElseIsWritten)
     EXPECT_GT(whiteCount, w * h / 2);
 }
 
+// The report's deformation sketch: the shape "u+w" with the display factor
+// 10 over a 1:100 picture is the displacement ten times over, at the
+// picture's scale like the structure. A cantilever of 4 m (EI = 8.4 MNm²)
+// under 10 kN/m sags qL⁴/(8EI) = 38.1 mm at its tip: drawn 0.381 m lower,
+// 3.81 mm on paper, 45 pixels at 300 dpi.
+TEST_F(Automation, TheDeformationSketchIsTheDisplayFactorTimesTheShape)
+{
+    Client c(disp);
+    const int a = c.I2("CreateVertex", {0.0, 0.0, 0.0});
+    const int b = c.I2("CreateVertex", {4.0, 0.0, 0.0});
+    ASSERT_EQ(c.I2("CreateEdge", {a, b}), 1);
+    EXPECT_TRUE(c.Bool("DefineMaterial", {1, 210000.0, 1.2e-5}));
+    EXPECT_TRUE(c.Bool("DefineSquare", {1, 60.0, 4000.0, 4000.0, 0.0}));
+    for (int dof : {1, 2, 6})
+        EXPECT_TRUE(c.Bool("DefineFix", {a, dof, -1.0}));
+    EXPECT_TRUE(c.Bool("CreateEdgeLoad", {"Last", 1, 10.0, 0.0, 3.14159265358979 / 2.0}));
+    EXPECT_TRUE(c.Bool("AppendLoadCase", {"LF", "Last", 1.0}));
+    ASSERT_TRUE(c.Bool("CalcLoadCase", {"LF"}));
+    const double tip = 0.01 * 256.0 / (8.0 * 8.4); // m, downwards
+    EXPECT_NEAR(c.R8("GetResult", {"LF", 1, 1.0, "w", "mm"}), -tip * 1000.0, 1e-6);
+
+    const std::string png = Path("verformung.png");
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    ASSERT_TRUE(c.Bool("CreatePicture", {png.c_str(), 100.0}));
+    EXPECT_TRUE(c.Bool("AddSystemLayer", {0, 0}));
+    EXPECT_TRUE(c.Bool("AddResultLayer", {"LF", "u+w", 10.0}));
+    c.Str("ClosePicture", {});
+    std::filesystem::current_path(cwd);
+
+    CRgbImage image;
+    ASSERT_EQ(image.ReadFile(png.c_str()), 0u);
+    const int w = static_cast<int>(image.GetWidth()), h = static_cast<int>(image.GetHeight());
+    const double perMetre = 100.0 * 0.1 / 25.4 * 300.0; // 1:100 at 300 dpi
+    ASSERT_LE(w, 472 + 120) << "as wide as the beam and its symbols";
+    ASSERT_LE(h, 300) << "the shape hangs well inside the picture";
+    auto rgb = image.GetBuffer();
+    auto dark = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+        return rgb[i] + rgb[i + 1] + rgb[i + 2] < 3 * 128;
+    };
+    // The beam: the row dark along most of the picture.
+    int beamRow = -1, best = 0;
+    for (int y = 0; y < h; ++y) {
+        int n = 0;
+        for (int x = 0; x < w; ++x)
+            n += dark(x, y) ? 1 : 0;
+        if (n > best) {
+            best = n;
+            beamRow = y;
+        }
+    }
+    // Its free end: the last dark pixel of that row.
+    int end = w - 1;
+    while (end > 0 && !dark(end, beamRow))
+        --end;
+    // Near the free end the shape is the lowest thing drawn; its tip lies 45 pixels down.
+    int lowest = -1;
+    for (int x = std::max(0, end - static_cast<int>(0.8 * perMetre)); x < w; ++x)
+        for (int y = beamRow; y < h; ++y)
+            if (dark(x, y))
+                lowest = std::max(lowest, y);
+    EXPECT_NEAR(lowest - beamRow, 10.0 * tip * perMetre, 2.0) << "pixels below the beam at its free end";
+}
+
 TEST_F(Automation, ASecondPictureAbandonsTheFirst)
 {
     Client c(disp);

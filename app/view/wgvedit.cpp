@@ -262,36 +262,46 @@ void CWgvView::RemoveChainsAt(const CWgvVertex* node)
     }
 }
 
+BOOL CWgvView::DeleteNode(CWgvVertex* node)
+{
+    if (!node || !m_pSystem || !m_pSystem->GetNodeList().Find(node) || !m_pSystem->IsNodeUnused(node))
+        return FALSE;
+    RemoveChainsAt(node);
+    if (m_pSelection)
+        m_pSelection->Forget(node);
+    if (m_pNode == node)
+        m_pNode = nullptr;
+    if (m_pLoadNode == node) {
+        m_pLoadNode = nullptr;
+        m_pNodeLoad = nullptr;
+    }
+    return m_pSystem->RemoveNode(node);
+}
+
+void CWgvView::DeleteBeam(CWgvBalken* beam)
+{
+    if (!beam || !m_pSystem || !m_pSystem->GetBeamList().Find(beam))
+        return;
+    Notify(HINT_BEAM_REMOVING, beam);
+    // Nothing may keep the beam once it is freed.
+    if (m_pSelection)
+        m_pSelection->Forget(beam);
+    if (m_pTipBeam == beam)
+        m_pTipBeam = nullptr;
+    CWgvVertex* ends[2] = {beam->GetStartVertex(), beam->GetEndVertex()};
+    beam->Deselect();
+    if (m_pBeam == beam)
+        m_pBeam = nullptr;
+    m_pSystem->RemoveBeam(beam);
+    DeleteNode(ends[0]);
+    if (ends[1] != ends[0])
+        DeleteNode(ends[1]);
+}
+
 void CWgvView::OnDelete()
 {
     if (m_pBeam && m_pSystem) {
-        CWgvBalken* beam = m_pBeam;
-        Notify(HINT_BEAM_REMOVING, beam);
-        // Nothing may keep the beam once it is freed.
-        if (m_pSelection)
-            m_pSelection->Forget(beam);
-        if (m_pTipBeam == beam)
-            m_pTipBeam = nullptr;
-        CWgvVertex* ends[2] = {beam->GetStartVertex(), beam->GetEndVertex()};
-        beam->Deselect();
-        m_pBeam = nullptr;
-        m_pSystem->RemoveBeam(beam);
-        for (CWgvVertex* node : ends) {
-            if (!node || !m_pSystem->GetNodeList().Find(node) || !m_pSystem->IsNodeUnused(node))
-                continue;
-            RemoveChainsAt(node);
-            if (m_pSelection)
-                m_pSelection->Forget(node);
-            if (m_pNode == node)
-                m_pNode = nullptr;
-            if (m_pLoadNode == node) {
-                m_pLoadNode = nullptr;
-                m_pNodeLoad = nullptr;
-            }
-            m_pSystem->RemoveNode(node);
-            if (ends[1] == ends[0])
-                break;
-        }
+        DeleteBeam(m_pBeam);
         ModelChanged();
         return;
     }

@@ -114,6 +114,11 @@ public:
     void OnToggleActive();
     void OnPlaceExistingLoad();
     void OnDelete();
+    // The view's delete of a beam: hint 152 first, then the beam with its
+    // loads, then its end nodes that no beam uses any more.
+    void DeleteBeam(CWgvBalken* beam);
+    // A node no beam uses, with the dimension chains that hold a point on it.
+    BOOL DeleteNode(CWgvVertex* node);
     void OnCopy();
     void OnCut();
     void OnPaste();
@@ -217,6 +222,9 @@ public:
     CWgvChart* GetPickedChart() const { return m_pChart; }
     CWgvLast* GetPickedBeamLoad() const { return m_pBeamLoad; }
     CWgvLast* GetPickedNodeLoad() const { return m_pNodeLoad; }
+    // The beam or node that carries the picked load.
+    CWgvBalken* GetPickedLoadBeam() const { return m_pLoadBeam; }
+    CWgvVertex* GetPickedLoadNode() const { return m_pLoadNode; }
     CBauteil* GetPickedComponent() const { return m_pComponent; }
     CWgvLast* GetCopiedBeamLoad() const { return m_pCopyBeamLoad; }
     CWgvLast* GetCopiedNodeLoad() const { return m_pCopyNodeLoad; }

@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -133,6 +135,42 @@ QImage RgbImage(std::span<const BYTE> rgb, UINT width, UINT height)
     return img;
 }
 
+// The picture with a palette when it has at most 256 colours (line sketches
+// have a handful), else a null image.
+QImage PaletteImage(std::span<const BYTE> rgb, UINT width, UINT height)
+{
+    QImage img(static_cast<int>(width), static_cast<int>(height), QImage::Format_Indexed8);
+    if (img.isNull())
+        return img;
+    std::vector<uint32_t> colours;
+    uint32_t last = 0xFFFFFFFFu;
+    uchar lastIndex = 0;
+    for (UINT y = 0; y < height; ++y) {
+        const BYTE* src = rgb.data() + static_cast<size_t>(y) * width * 3;
+        uchar* dst = img.scanLine(static_cast<int>(y));
+        for (UINT x = 0; x < width; ++x, src += 3) {
+            const uint32_t c = (uint32_t(src[0]) << 16) | (uint32_t(src[1]) << 8) | src[2];
+            if (c != last) {
+                auto it = std::find(colours.begin(), colours.end(), c);
+                if (it == colours.end()) {
+                    if (colours.size() == 256)
+                        return QImage();
+                    colours.push_back(c);
+                    it = colours.end() - 1;
+                }
+                last = c;
+                lastIndex = static_cast<uchar>(it - colours.begin());
+            }
+            dst[x] = lastIndex;
+        }
+    }
+    QList<QRgb> table;
+    for (uint32_t c : colours)
+        table.push_back(qRgb((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
+    img.setColorTable(table);
+    return img;
+}
+
 QImage IndexedImage(std::span<const BYTE> pixels, UINT width, UINT height, std::span<const ImgColor> palette)
 {
     QImage img(static_cast<int>(width), static_cast<int>(height), QImage::Format_Indexed8);
@@ -163,6 +201,9 @@ UINT Check8(const CImgDest& dst, std::span<const BYTE> pixels, UINT width, UINT 
         return e;
     return imgcodec::CheckIndices(pixels.first(static_cast<size_t>(width) * height), palette.size());
 }
+
+// Qt maps a PNG quality q to the deflate level (100 - q) * 9 / 91.
+constexpr int kFastPngQuality = 80;
 
 UINT Write24(CImgDest& dst, std::span<const BYTE> rgb, UINT width, UINT height, const char* format,
              int quality = -1)
@@ -464,7 +505,12 @@ UINT ImgWriteJPG(CImgDest& dst, std::span<const BYTE> rgb, UINT width, UINT heig
 
 UINT ImgWritePNG(CImgDest& dst, std::span<const BYTE> rgb, UINT width, UINT height)
 {
-    return Write24(dst, rgb, width, height, "png");
+    // The same pixels, written several times faster: a palette when the
+    // picture has few colours, and fast deflate (level 1).
+    if (const UINT e = CheckRgb(dst, rgb, width, height))
+        return Done(e);
+    QImage few = PaletteImage(rgb, width, height);
+    return Done(QtWrite(dst, few.isNull() ? RgbImage(rgb, width, height) : few, "png", kFastPngQuality));
 }
 
 UINT ImgWriteTIFF(CImgDest& dst, std::span<const BYTE> rgb, UINT width, UINT height)

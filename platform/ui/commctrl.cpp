@@ -3,8 +3,8 @@
 #include "ui/resources.h"
 #include "ui/wndimpl.h"
 
-#include <QFile>
 #include <QCursor>
+#include <QFile>
 #include <QEvent>
 #include <QHeaderView>
 #include <QStyle>
@@ -207,12 +207,15 @@ QWidget* AfxCreateCommonControlWidget(CWnd* wnd, QWidget* parent)
             nm.itemOld.hItem = before ? reinterpret_cast<HTREEITEM>(before->data(0, kHandleRole).value<qlonglong>()) : nullptr;
             sendNotify(h, TVN_SELCHANGED, &nm.hdr);
         });
-        QObject::connect(t, &QTreeWidget::itemClicked, [h, t](QTreeWidgetItem*, int) {
-            noteCursor(h, t);
+        // The mouse's place goes with the notification, as a click's message carries it.
+        auto stampCursor = [h, t] { noteCursor(h, t); };
+        QObject::connect(t, &QTreeWidget::itemClicked, [h, stampCursor](QTreeWidgetItem*, int) {
+            stampCursor();
             NMHDR nm{};
             sendNotify(h, NM_CLICK, &nm);
         });
-        QObject::connect(t, &QTreeWidget::itemDoubleClicked, [h](QTreeWidgetItem*, int) {
+        QObject::connect(t, &QTreeWidget::itemDoubleClicked, [h, stampCursor](QTreeWidgetItem*, int) {
+            stampCursor();
             NMHDR nm{};
             sendNotify(h, NM_DBLCLK, &nm);
         });
@@ -1338,21 +1341,38 @@ BOOL CHtmlView::PreCreateWindow(CREATESTRUCT& cs)
 
 void CHtmlView::Navigate2(LPCTSTR lpszURL, DWORD, LPCTSTR)
 {
-    CString url = lpszURL ? lpszURL : "";
-    CString anchor;
-    int hash = url.ReverseFind('#');
-    if (hash >= 0) {
-        anchor = url.Mid(hash + 1);
-        url = url.Left(hash);
-    }
-    QString path = QString::fromUtf8(url.GetString());
-    if (path.startsWith("file:", Qt::CaseInsensitive))
-        path = QUrl(path).toLocalFile();
-    else if (path.contains("://"))
+    const QString target = QString::fromUtf8(lpszURL ? lpszURL : "");
+    QString path, anchor;
+    if (target.startsWith("file:", Qt::CaseInsensitive)) {
+        // A file URL: the path is percent-encoded, so "#" and "%" of folder
+        // names never mix with the fragment.
+        const QUrl url(target, QUrl::StrictMode);
+        if (!url.isValid() || !url.isLocalFile())
+            return;
+        path = url.toLocalFile();
+        anchor = url.fragment(QUrl::FullyDecoded);
+    } else if (target.contains("://")) {
         return; // no remote places
+    } else {
+        // A plain path: "#anchor" only after the file name.
+        path = target;
+        const int hash = static_cast<int>(target.lastIndexOf('#'));
+        if (hash >= 0 && target.indexOf('/', hash) < 0 && !QFile::exists(target)) {
+            anchor = target.mid(hash + 1);
+            path = target.left(hash);
+        }
+    }
     CTextBrowser& b = Browser();
-    if (b.Navigate(path.toUtf8().constData(), anchor.IsEmpty() ? nullptr : anchor.GetString()))
+    if (b.Navigate(path.toUtf8().constData(), anchor.isEmpty() ? nullptr : anchor.toUtf8().constData()))
         m_location = b.GetLocation();
+}
+
+CString AfxFileUrl(const CString& path, const CString& fragment)
+{
+    QUrl url = QUrl::fromLocalFile(QString::fromUtf8(path.GetString()));
+    if (!fragment.IsEmpty())
+        url.setFragment(QString::fromUtf8(fragment.GetString()));
+    return CString(url.toString(QUrl::FullyEncoded).toUtf8().constData());
 }
 
 BOOL CHtmlView::LoadFromResource(UINT nRes)

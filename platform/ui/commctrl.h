@@ -302,7 +302,9 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnDraw(CDC*) override {}
     void OnPaint() override { Default(); }
-    // A local file path or file URL, optionally with "#anchor"; other places are refused.
+    // A file URL (its fragment the anchor) or a local path with an optional
+    // "#anchor" after the file name; other places are refused. Every visit
+    // loads the page and its pictures from the files again.
     void Navigate2(LPCTSTR lpszURL, DWORD dwFlags = 0, LPCTSTR lpszTargetFrameName = nullptr);
     BOOL LoadFromResource(UINT nRes);
     void LoadHtml(LPCTSTR html);
@@ -320,3 +322,7 @@ protected:
 private:
     mutable CTextBrowser m_browser;
 };
+
+// A percent-encoded file URL of a local path with an optional fragment
+// ("#" and "%" in folder names stay part of the path).
+CString AfxFileUrl(const CString& path, const CString& fragment = CString());

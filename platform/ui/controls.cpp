@@ -881,9 +881,18 @@ BOOL CTextBrowser::Navigate(const char* path, const char* anchor)
     QUrl url = QUrl::fromLocalFile(QString::fromUtf8(path));
     if (!QFile::exists(url.toLocalFile()))
         return FALSE;
-    b->setSource(url);
+    // The page and its pictures may have been written anew under the same
+    // names: nothing is taken from the document's cache of the last visit.
+    const bool samePage = b->source().adjusted(QUrl::RemoveFragment) == url;
+    b->document()->clear();
+    if (samePage)
+        b->reload();
+    else
+        b->setSource(url);
     if (anchor && *anchor)
         b->scrollToAnchor(QString::fromUtf8(anchor));
+    else
+        b->verticalScrollBar()->setValue(0);
     m_pData->text = anchor && *anchor ? CString(path) + "#" + anchor : CString(path);
     return TRUE;
 }

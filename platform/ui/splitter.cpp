@@ -291,3 +291,6 @@ void CSplitterWnd::OnLButtonUp(UINT, CPoint)
     if (GetCapture() == this)
         ReleaseCapture();
 }
+
+#include "ui/flatsplitter.h"
+IMPLEMENT_DYNAMIC(CCJFlatSplitterWnd, CSplitterWnd)

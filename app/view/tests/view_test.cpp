@@ -534,5 +534,69 @@ TEST_F(ViewTest, MWithALoadCaseCalculatesAndDrawsTheChart)
     EXPECT_GT(static_cast<CWgvBeamChart*>(chart)->GetCount(), 0);
 }
 
+// The moment diagram of a simply supported beam (6 m, 20 kN/m, the default
+// section) in pixels: qL²/8 = 90 kNm at the default scale 10 per MNm is
+// 0.9 m of ordinate below the beam, drawn at the view's scale like the beam.
+struct DiagramCase {
+    const char* name;
+    double scale;
+};
+
+class MomentDiagramAtScale : public ViewTest, public ::testing::WithParamInterface<DiagramCase> {};
+
+TEST_P(MomentDiagramAtScale, ItsDepthIsTheSettingTimesTheMomentInModelUnits)
+{
+    ASSERT_EQ(s_solver, S_OK);
+    CWgvVertex* a = Node(0, 0);
+    CWgvVertex* b = Node(6, 0);
+    a->SetSupport(new CWgvDof(32815));
+    b->SetSupport(new CWgvDof(32813));
+    girder = Beam(a, b);
+    girder->SetA(60.0);
+    girder->SetIy(40000.0);
+    picture = new CWgvLoadPicture("Last");
+    sys->AddLoadPicture(picture);
+    load = new CWgvGleichlast("q", 3.14159265358979 / 2.0, 20.0); // downwards
+    sys->AddBeamLoad(load);
+    picture->AddBeamLoad(girder, load);
+    lc = new CWgvLoadCase("LF 1");
+    lc->AddLoadPicture(picture, 1.0);
+    sys->AddLoadCase(lc);
+    sys->Update();
+    const double s = GetParam().scale;
+    Show(static_cast<int>(3.0 * s) - 300, 150, s); // mid-span in the middle of the view
+    Command(ID_WGV_LOADCASE_FIRST);
+    view->CreateChart("M");
+    view->UpdateWindow();
+    ASSERT_EQ(view->GetShownCharts().GetCount(), 1);
+    auto* chart = static_cast<CWgvBeamChart*>(view->GetShownCharts().GetHead());
+    CString text;
+    ASSERT_NEAR(chart->GetValueText(girder, 3.0, text), -0.09, 1e-9) << "M times the factor -1, in MNm";
+    const QImage* img = view->GetBackBuffer();
+    ASSERT_NE(img, nullptr);
+    // The diagram's pen (positive moments: blue) in the column of mid-span.
+    auto blue = [&](int x, int y) {
+        const QRgb c = img->pixel(x, y);
+        return qBlue(c) > 200 && qRed(c) < 100 && qGreen(c) < 100;
+    };
+    const CPoint axis = Client(3.0, 0.0);
+    int lowest = -1, highest = -1;
+    for (int y = 0; y < img->height(); ++y)
+        if (blue(axis.x, y)) {
+            if (highest < 0)
+                highest = y;
+            lowest = y;
+        }
+    ASSERT_GE(lowest, 0) << "the diagram is drawn at mid-span";
+    // Tension side: below the beam, from the axis down to 0.9 m, within a pixel.
+    EXPECT_NEAR(highest, axis.y, 1);
+    EXPECT_NEAR(lowest, Client(3.0, -0.9).y, 1) << "0.9 m at the scale " << s << " are " << 0.9 * s << " pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(View, MomentDiagramAtScale,
+                         ::testing::Values(DiagramCase{"scale_50", 50.0}, DiagramCase{"scale_100", 100.0},
+                                           DiagramCase{"scale_200", 200.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace viewtest

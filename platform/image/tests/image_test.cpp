@@ -500,3 +500,39 @@ TEST(ImageFormats, TextChunksAreHandedOut)
 }
 
 } // namespace
+
+namespace {
+
+// PNG keeps every pixel whether the picture has a few colours or more than a palette holds.
+TEST(ImageFormats, PngOfFewOrManyColoursRoundTrips)
+{
+    struct Case {
+        const char* name;
+        int colours;
+    };
+    const Case cases[] = {{"sketch", 3}, {"full palette", 256}, {"one too many", 257}};
+    const UINT w = 300, h = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BYTE> rgb(static_cast<size_t>(w) * h * 3, 255);
+        for (UINT i = 0; i < w * h; ++i) {
+            const int k = static_cast<int>(i) % c.colours;
+            rgb[i * 3] = static_cast<BYTE>(k & 0xFF);
+            rgb[i * 3 + 1] = static_cast<BYTE>(k >> 8);
+            rgb[i * 3 + 2] = static_cast<BYTE>(255 - (k & 0xFF));
+        }
+        const std::string path = TempPath("few.png");
+        CImgDest dst;
+        ASSERT_TRUE(dst.Open(path.c_str()));
+        ASSERT_EQ(ImgWritePNG(dst, rgb, w, h), IMG_OK);
+        dst.Close();
+        std::vector<BYTE> back;
+        UINT bw = 0, bh = 0;
+        ASSERT_EQ(ReadFile(path, kReadPNG, back, bw, bh), IMG_OK);
+        EXPECT_EQ(bw, w);
+        EXPECT_EQ(bh, h);
+        EXPECT_TRUE(back == rgb);
+    }
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QWidget>
 
 #include <unistd.h>
 
@@ -381,6 +382,65 @@ TEST_F(CommCtrlTest, HtmlViewLoadsLocalPagesOnly)
     view->LoadHtml("<p><b>Dies ist die</b></p>");
     EXPECT_NE(view->GetSource().Find("Dies ist die"), -1);
     std::filesystem::remove(page);
+    frame->DestroyWindow();
+}
+
+
+// A page with a picture, written in the report's code page.
+void WritePage(const std::filesystem::path& page, const char* word, QRgb colour)
+{
+    QImage pic(40, 40, QImage::Format_RGB32);
+    pic.fill(colour);
+    pic.save(QString::fromStdString((page.parent_path() / "bild.png").string()));
+    std::ofstream(page, std::ios::binary) << "<HTML ><META http-equiv=\"Content-Type\" content=\"text/html; "
+                                             "charset=windows-1252\"><BODY ><p >St\xE4" "be " << word
+                                          << "</p><img src=\"bild.png\"><a name=\"7\">Anker</a></BODY></HTML>";
+}
+
+int CountColour(const QImage& img, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += (img.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu) ? 1 : 0;
+    return n;
+}
+
+TEST_F(CommCtrlTest, HtmlViewTakesFileUrlsAndLoadsPageAndPicturesAgainOnEveryVisit)
+{
+    CFrameWnd* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "Bericht", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 300)));
+    CCreateContext ctx;
+    ctx.m_pNewViewClass = RUNTIME_CLASS(CHtmlView);
+    auto* view = static_cast<CHtmlView*>(frame->CreateView(&ctx));
+    ASSERT_NE(view, nullptr);
+    frame->RecalcLayout();
+    for (const char* folder : {"ui #1 html", "ui 100% html", "ui plain"}) {
+        SCOPED_TRACE(folder);
+        const std::filesystem::path dir = UiTestDir() / folder;
+        std::filesystem::create_directories(dir);
+        const std::filesystem::path page = dir / "frame_report.htm";
+        WritePage(page, "eins", qRgb(255, 0, 0));
+        const CString url = AfxFileUrl(page.string().c_str(), "7");
+        EXPECT_EQ(url.Find(' '), -1);
+        EXPECT_EQ(url.Right(2), "#7");
+        view->Navigate2(url);
+        EXPECT_EQ(view->GetLocationURL(), CString((page.string() + "#7").c_str()));
+        EXPECT_NE(view->GetSource().Find("Stäbe eins"), -1) << "the page's code page is honoured";
+        EXPECT_GT(CountColour(view->GetQWidget()->grab().toImage(), qRgb(255, 0, 0)), 400);
+
+        // Written again under the same names: the new text and the new picture.
+        WritePage(page, "zwei", qRgb(0, 0, 255));
+        view->Navigate2(AfxFileUrl(page.string().c_str()));
+        EXPECT_EQ(view->GetLocationURL(), CString(page.string().c_str()));
+        EXPECT_NE(view->GetSource().Find("Stäbe zwei"), -1);
+        const QImage shown = view->GetQWidget()->grab().toImage();
+        EXPECT_GT(CountColour(shown, qRgb(0, 0, 255)), 400);
+        EXPECT_EQ(CountColour(shown, qRgb(255, 0, 0)), 0) << "no picture from the cache";
+        std::filesystem::remove_all(dir);
+    }
+    view->Navigate2("file://host/share/x.htm");
+    EXPECT_EQ(view->GetSource().Find("Stäbe eins"), -1);
     frame->DestroyWindow();
 }
 
