@@ -26,6 +26,8 @@
 #include "app/loads/loadids.h"
 #include "app/loads/viewdialogs.h"
 #include "app/report/reportdoc.h"
+#include "app/report/reportdoc.h"
+#include "app/report/reportviews.h"
 #include "app/tramodoc.h"
 #include "app/trees/treebaseview.h"
 #include "app/view/viewresources.h"
@@ -81,11 +83,6 @@ CString RunningProgram()
     auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? CString("tramelo") : CString(p.string().c_str());
 }
-
-// The report document's template (251) and the report of a structure
-// document; the report area fills these in.
-CDocTemplate* TramoMakeReportTemplate() { return nullptr; }
-void TramoShowReport(CDocTemplate*, CTramoDoc*) {}
 
 bool HasArgument(const std::vector<CString>& args, const char* what)
 {
@@ -185,9 +182,11 @@ BOOL CTramoApp::InitInstance()
             tramo->SetClientCreated(TRUE);
         return doc;
     };
-    m_pReportTemplate = TramoMakeReportTemplate();
-    if (m_pReportTemplate)
-        AddDocTemplate(m_pReportTemplate);
+    // No string resource 251: no "new" entry, no filter, no file type.
+    m_pReportTemplate =
+        new CMultiDocTemplate(IDR_REPORTTYPE, RUNTIME_CLASS(CReportDoc), RUNTIME_CLASS(CReportFrame),
+                              RUNTIME_CLASS(CReportView));
+    AddDocTemplate(m_pReportTemplate);
 
     auto* frame = new CMainFrame;
     if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
@@ -197,9 +196,8 @@ BOOL CTramoApp::InitInstance()
     m_pMainWnd = frame;
     frame->InitializeMenu(static_cast<CMultiDocTemplate*>(m_pStructureTemplate), IDR_TRAMOTYPE, IDR_MAINFRAME,
                           IDR_MAINFRAME);
-    if (m_pReportTemplate)
-        frame->InitializeMenu(static_cast<CMultiDocTemplate*>(m_pReportTemplate), IDR_REPORTTYPE, IDR_REPORTTYPE,
-                              IDR_REPORTTYPE);
+    frame->InitializeMenu(static_cast<CMultiDocTemplate*>(m_pReportTemplate), IDR_REPORTTYPE, IDR_REPORTTYPE,
+                          IDR_REPORTTYPE);
     // Files dropped on the window open; each start is its own process, so
     // there is no shell conversation to enable.
     frame->AcceptDroppedFiles();
@@ -292,6 +290,7 @@ void CTramoApp::EndWhenUnused()
 
 int CTramoApp::ExitInstance()
 {
+    CloseReports();
     m_server.Revoke();
     if (m_dwSystemCookie)
         TramoRevokeSystemClass(m_dwSystemCookie);
@@ -429,7 +428,37 @@ void CTramoApp::OnStaticReport()
     CTramoDoc* doc = ActiveStructureDoc();
     if (!doc || !m_pReportTemplate)
         return;
-    TramoShowReport(m_pReportTemplate, doc);
+    // The report lies beside the structure file: without one it has no place.
+    if (doc->GetPathName().GetLength() <= 3) {
+        AfxMessageBox("Bitte speichern Sie das System zuerst.", MB_ICONINFORMATION);
+        return;
+    }
+    TramoOpenReport(m_pReportTemplate, doc);
+}
+
+BOOL CTramoApp::SaveAllModified()
+{
+    // Reports go first, saved as closing their windows saves them: they
+    // hold their structure documents.
+    CloseReports();
+    return CWinApp::SaveAllModified();
+}
+
+void CTramoApp::CloseReports()
+{
+    if (!m_pReportTemplate)
+        return;
+    std::vector<CDocument*> reports;
+    for (POSITION pos = m_pReportTemplate->GetFirstDocPosition(); pos;)
+        reports.push_back(m_pReportTemplate->GetNextDoc(pos));
+    for (CDocument* report : reports) {
+        POSITION v = report->GetFirstViewPosition();
+        CView* view = v ? report->GetNextView(v) : nullptr;
+        CFrameWnd* frame = view ? view->GetParentFrame() : nullptr;
+        if (frame && !report->CanCloseFrame(frame))
+            continue;
+        report->OnCloseDocument();
+    }
 }
 
 void CTramoApp::OnGeneralSettings()

@@ -35,6 +35,9 @@ public:
     int ExitInstance() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void AddToRecentFileList(LPCTSTR lpszPathName) override;
+    BOOL SaveAllModified() override;
+    // Closes (and saves) the report documents, before their structure documents.
+    void CloseReports();
 
     BOOL IsAutomationStart() const { return m_bAutomation; }
     // Whether the start removed the registration (and so ended at once).

@@ -16,6 +16,7 @@
 #include "app/results/charttreeview.h"
 #include "app/shell/mainframe.h"
 #include "app/view/wgvview.h"
+#include "app/report/reportdoc.h"
 #include "app/tramoapp.h"
 #include "com/bus.h"
 #include "com/client.h"
@@ -447,6 +448,97 @@ TEST_F(Commands, DroppedStructureFilesOpenAndOtherFilesAreRefused)
     BOOL maximized = FALSE;
     static_cast<CMDIFrameWnd*>(app().m_pMainWnd)->MDIGetActive(&maximized);
     EXPECT_TRUE(maximized);
+}
+
+// ---- the static report of the active structure document
+
+class Reports : public Commands {
+protected:
+    CTramoDoc* OpenExample()
+    {
+        AfxScript().FileDialog(Example().c_str());
+        Command(ID_FILE_OPEN);
+        return dynamic_cast<CTramoDoc*>(Active()->GetActiveDocument());
+    }
+    CMDIChildWnd* Active() { return static_cast<CMDIFrameWnd*>(app().m_pMainWnd)->MDIGetActive(); }
+    std::vector<CReportDoc*> OpenReports()
+    {
+        std::vector<CReportDoc*> out;
+        for (POSITION p = app().GetReportTemplate()->GetFirstDocPosition(); p;)
+            out.push_back(dynamic_cast<CReportDoc*>(app().GetReportTemplate()->GetNextDoc(p)));
+        return out;
+    }
+    std::string ReportPath() { return (dir / "portal.wgr").string(); }
+};
+
+TEST_F(Reports, ANewReportOnceAndTheOpenOneActivatedAgain)
+{
+    CTramoDoc* doc = OpenExample();
+    ASSERT_NE(doc, nullptr);
+    CMDIChildWnd* structure = Active();
+    Command(ID_STATIC_REPORT);
+    std::vector<CReportDoc*> reports = OpenReports();
+    ASSERT_EQ(reports.size(), 1u);
+    ASSERT_NE(reports[0], nullptr);
+    EXPECT_EQ(reports[0]->GetStructureDoc(), doc);
+    EXPECT_EQ(reports[0]->GetPathName(), CString(ReportPath().c_str()));
+    EXPECT_EQ(Active()->GetActiveDocument(), reports[0]);
+    // From the report window nothing happens.
+    Command(ID_STATIC_REPORT_NEW);
+    EXPECT_EQ(OpenReports().size(), 1u);
+    // From the structure window again, before the report was ever saved: the same report.
+    static_cast<CMDIFrameWnd*>(app().m_pMainWnd)->MDIActivate(structure);
+    ASSERT_EQ(Active(), structure);
+    Command(ID_STATIC_REPORT);
+    ASSERT_EQ(OpenReports().size(), 1u);
+    EXPECT_EQ(OpenReports()[0], reports[0]);
+    EXPECT_EQ(Active()->GetActiveDocument(), reports[0]);
+    EXPECT_EQ(app().GetOpenDocumentCount(), 2);
+    // The report file never enters the recent list.
+    EXPECT_NE((*app().m_pRecentFileList)[0], CString(ReportPath().c_str()));
+}
+
+TEST_F(Reports, AStoredReportIsOpenedFromItsFile)
+{
+    CTramoDoc* doc = OpenExample();
+    ASSERT_NE(doc, nullptr);
+    CMDIChildWnd* structure = Active();
+    Command(ID_STATIC_REPORT);
+    ASSERT_EQ(OpenReports().size(), 1u);
+    ASSERT_TRUE(OpenReports()[0]->OnSaveDocument(ReportPath().c_str()));
+    OpenReports()[0]->OnCloseDocument();
+    ASSERT_TRUE(OpenReports().empty());
+    ASSERT_TRUE(fs::exists(ReportPath()));
+    static_cast<CMDIFrameWnd*>(app().m_pMainWnd)->MDIActivate(structure);
+    Command(ID_STATIC_REPORT_NEW);
+    ASSERT_EQ(OpenReports().size(), 1u);
+    EXPECT_FALSE(OpenReports()[0]->IsModified()) << "read from its file";
+    EXPECT_EQ(OpenReports()[0]->GetStructureDoc(), doc);
+}
+
+TEST_F(Reports, ANeverStoredSystemIsToldToBeSavedFirst)
+{
+    Command(ID_FILE_NEW);
+    ASSERT_NE(dynamic_cast<CTramoDoc*>(Active()->GetActiveDocument()), nullptr);
+    AfxScript().MessageBox(IDOK);
+    Command(ID_STATIC_REPORT);
+    EXPECT_EQ(AfxScript().messageBoxTexts, (std::vector<CString>{"Bitte speichern Sie das System zuerst."}));
+    EXPECT_TRUE(OpenReports().empty());
+    EXPECT_FALSE(fs::exists(dir / "wgr"));
+}
+
+TEST_F(Reports, AtTheEndReportsAreSavedAndClosedBeforeTheirSystems)
+{
+    ASSERT_NE(OpenExample(), nullptr);
+    Command(ID_STATIC_REPORT);
+    ASSERT_EQ(OpenReports().size(), 1u);
+    ASSERT_TRUE(OpenReports()[0]->IsModified());
+    ASSERT_TRUE(app().SaveAllModified());
+    EXPECT_TRUE(OpenReports().empty());
+    EXPECT_TRUE(fs::exists(ReportPath())) << "saved as closing its window saves it";
+    EXPECT_EQ(app().GetOpenDocumentCount(), 1);
+    app().CloseAllDocuments(FALSE);
+    EXPECT_EQ(app().GetOpenDocumentCount(), 0);
 }
 
 // The start choice offered by "Settings"/"StartWizard".
