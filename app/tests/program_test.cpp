@@ -450,6 +450,35 @@ TEST_F(Commands, DroppedStructureFilesOpenAndOtherFilesAreRefused)
     EXPECT_TRUE(maximized);
 }
 
+class RecordingCmdUI : public CCmdUI {
+public:
+    void Enable(BOOL bOn) override
+    {
+        enabled = bOn;
+        m_bEnableChanged = TRUE;
+    }
+    BOOL enabled = TRUE;
+};
+
+TEST_F(Commands, TheUnbuiltCommandsStayDisabledWithAStructureWindow)
+{
+    AfxScript().FileDialog(Example().c_str());
+    Command(ID_FILE_OPEN);
+    ASSERT_EQ(app().GetOpenDocumentCount(), 1);
+    for (UINT id : {32958u, 40003u, 40041u, 32798u}) {
+        RecordingCmdUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(static_cast<CFrameWnd*>(app().m_pMainWnd), TRUE);
+        EXPECT_FALSE(ui.enabled) << id;
+    }
+    for (UINT id : {UINT(ID_STATIC_REPORT), UINT(ID_SYSTEM_WIZARD), UINT(ID_GENERAL_SETTINGS)}) {
+        RecordingCmdUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(static_cast<CFrameWnd*>(app().m_pMainWnd), TRUE);
+        EXPECT_TRUE(ui.enabled) << id;
+    }
+}
+
 // ---- the static report of the active structure document
 
 class Reports : public Commands {
