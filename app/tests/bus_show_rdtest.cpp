@@ -110,6 +110,16 @@ TEST(TramoShowOverTheBus, APlainStartRegistersTheProgramForTheBusAndUnregisterTa
     bus.NoteServer(pid);
     rd::WaitFor([] { return false; }, 1000);
     EXPECT_EQ(VisibleWindowsOf(pid), "") << "the bus's start is hidden";
+    // A second program finds the names owned and leaves them to the first.
+    const int second = Spawn({TRAMELO_PROGRAM, "/Automation"});
+    ASSERT_GT(second, 0);
+    rd::WaitFor([] { return false; }, 1500);
+    auto owner = QDBusConnection::sessionBus().interface()->servicePid("org.tramelo.Tramelo.Document");
+    EXPECT_EQ(owner.isValid() ? static_cast<int>(owner.value()) : 0, pid);
+    owner = QDBusConnection::sessionBus().interface()->servicePid("org.tramelo.Kovalin.System");
+    EXPECT_EQ(owner.isValid() ? static_cast<int>(owner.value()) : 0, pid);
+    kill(second, SIGTERM);
+    waitpid(second, &status, 0);
     doc->Release();
     EXPECT_TRUE(PrivateBus::WaitGone(pid, 20)) << "and ends with its last document";
 
