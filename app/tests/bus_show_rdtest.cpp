@@ -27,6 +27,13 @@ std::string VisibleWindowsOf(int pid)
     return PrivateBus::Run("xdotool search --onlyvisible --pid " + std::to_string(pid) + " . 2>/dev/null || true");
 }
 
+// The process that owns a bus name; 0 when none does.
+int OwnerOf(const char* name)
+{
+    auto reply = QDBusConnection::sessionBus().interface()->servicePid(name);
+    return reply.isValid() ? static_cast<int>(reply.value()) : 0;
+}
+
 TEST(TramoShowOverTheBus, AHiddenServerShowsItsWindowOnTheDisplay)
 {
     PrivateBus bus;
@@ -41,8 +48,7 @@ TEST(TramoShowOverTheBus, AHiddenServerShowsItsWindowOnTheDisplay)
     IDispatch* doc = nullptr;
     ASSERT_EQ(CoCreateInstance(CLSID_TramoDoc, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
                                reinterpret_cast<void**>(&doc)), S_OK);
-    auto reply = QDBusConnection::sessionBus().interface()->servicePid("org.tramelo.Tramelo.Document");
-    const int pid = reply.isValid() ? static_cast<int>(reply.value()) : 0;
+    const int pid = OwnerOf("org.tramelo.Tramelo.Document");
     ASSERT_GT(pid, 0);
     bus.NoteServer(pid);
     EXPECT_EQ(VisibleWindowsOf(pid), "") << "an automation start keeps its windows hidden";
@@ -95,7 +101,7 @@ TEST(TramoShowOverTheBus, APlainStartRegistersTheProgramForTheBusAndUnregisterTa
     ASSERT_GT(plain, 0);
     EXPECT_TRUE(rd::WaitFor([&] { return !VisibleWindowsNamed(plain, "Tip des Tages").empty(); }, 20000))
         << "the window start shows the tip of the day";
-    EXPECT_TRUE(std::filesystem::exists(service));
+    EXPECT_TRUE(rd::WaitFor([&] { return std::filesystem::exists(service); }, 10000));
     kill(plain, SIGTERM);
     int status = 0;
     waitpid(plain, &status, 0);
@@ -104,8 +110,7 @@ TEST(TramoShowOverTheBus, APlainStartRegistersTheProgramForTheBusAndUnregisterTa
     IDispatch* doc = nullptr;
     ASSERT_EQ(CoCreateInstance(CLSID_TramoDoc, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
                                reinterpret_cast<void**>(&doc)), S_OK);
-    auto reply = QDBusConnection::sessionBus().interface()->servicePid("org.tramelo.Tramelo.Document");
-    const int pid = reply.isValid() ? static_cast<int>(reply.value()) : 0;
+    const int pid = OwnerOf("org.tramelo.Tramelo.Document");
     ASSERT_GT(pid, 0);
     bus.NoteServer(pid);
     rd::WaitFor([] { return false; }, 1000);
@@ -114,10 +119,8 @@ TEST(TramoShowOverTheBus, APlainStartRegistersTheProgramForTheBusAndUnregisterTa
     const int second = Spawn({TRAMELO_PROGRAM, "/Automation"});
     ASSERT_GT(second, 0);
     rd::WaitFor([] { return false; }, 1500);
-    auto owner = QDBusConnection::sessionBus().interface()->servicePid("org.tramelo.Tramelo.Document");
-    EXPECT_EQ(owner.isValid() ? static_cast<int>(owner.value()) : 0, pid);
-    owner = QDBusConnection::sessionBus().interface()->servicePid("org.tramelo.Kovalin.System");
-    EXPECT_EQ(owner.isValid() ? static_cast<int>(owner.value()) : 0, pid);
+    EXPECT_EQ(OwnerOf("org.tramelo.Tramelo.Document"), pid);
+    EXPECT_EQ(OwnerOf("org.tramelo.Kovalin.System"), pid);
     kill(second, SIGTERM);
     waitpid(second, &status, 0);
     doc->Release();

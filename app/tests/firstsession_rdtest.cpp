@@ -85,6 +85,25 @@ bool Focus(unsigned long window)
 
 void Settle(int ms = 400) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// An item of the window's "Datei" menu by its underlined letter; the dialog
+// it opens (when a title is given) once it is up.
+unsigned long FileMenu(int pid, unsigned long window, const char* letter, const char* dialog = nullptr)
+{
+    if (!Focus(window))
+        return 0;
+    Settle();
+    if (!rd::PressKey("alt+d"))
+        return 0;
+    Settle();
+    if (!rd::PressKey(letter))
+        return 0;
+    if (!dialog)
+        return window;
+    const unsigned long id = WaitWindowOf(pid, dialog);
+    Settle();
+    return id;
+}
+
 // The centre of the row the tree highlights as selected, in the area (screen
 // pixels) of a screenshot; false when no row there is highlighted.
 bool HighlightedRow(const QImage& shot, const QRect& area, QPoint& centre)
@@ -179,14 +198,7 @@ TEST(FirstSession, ANewUserOpensTheExampleReadsTheMomentsSavesAndQuits)
     ASSERT_NE(main, 0u);
     Settle();
     // "Datei", "Öffnen...", the example.
-    ASSERT_TRUE(Focus(main));
-    Settle();
-    ASSERT_TRUE(rd::PressKey("alt+d"));
-    Settle();
-    ASSERT_TRUE(rd::PressKey("f"));
-    const unsigned long open = WaitWindowOf(pid, "Öffnen");
-    ASSERT_NE(open, 0u);
-    Settle();
+    ASSERT_NE(FileMenu(pid, main, "f", "Öffnen"), 0u);
     ASSERT_TRUE(rd::TypeText(PORTAL_EXAMPLE));
     ASSERT_TRUE(rd::PressKey("Return"));
     const unsigned long framed = WaitWindowOf(pid, "Tramelo - portal.wgv");
@@ -244,14 +256,7 @@ TEST(FirstSession, ANewUserOpensTheExampleReadsTheMomentsSavesAndQuits)
 
     // "Speichern unter..." a new name.
     const std::string saved = (home / "meinportal.wgv").string();
-    ASSERT_TRUE(Focus(framed));
-    Settle();
-    ASSERT_TRUE(rd::PressKey("alt+d"));
-    Settle();
-    ASSERT_TRUE(rd::PressKey("u"));
-    const unsigned long saveAs = WaitWindowOf(pid, "Speichern unter");
-    ASSERT_NE(saveAs, 0u);
-    Settle();
+    ASSERT_NE(FileMenu(pid, framed, "u", "Speichern unter"), 0u);
     ASSERT_TRUE(rd::PressKey("ctrl+a"));
     ASSERT_TRUE(rd::TypeText(saved));
     ASSERT_TRUE(rd::PressKey("Return"));
@@ -259,11 +264,7 @@ TEST(FirstSession, ANewUserOpensTheExampleReadsTheMomentsSavesAndQuits)
     Settle();
     // "Beenden".
     const unsigned long renamed = WindowOf(pid, "Tramelo - meinportal.wgv");
-    ASSERT_TRUE(Focus(renamed));
-    Settle();
-    ASSERT_TRUE(rd::PressKey("alt+d"));
-    Settle();
-    ASSERT_TRUE(rd::PressKey("b"));
+    ASSERT_NE(FileMenu(pid, renamed, "b"), 0u);
     ASSERT_TRUE(rd::WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 20000, 100))
         << "the program ends";
     ender.pid = 0;
