@@ -1,7 +1,8 @@
 // A new user's first session with the real program on a real display: fresh
 // home folder, the installer's part, the program started, the tip closed,
 // the example opened from "Datei", its load case activated in the load tree,
-// the moment diagram asked for with M, saved under a new name and ended.
+// the moment diagram asked for with M, saved under a new name, its report
+// opened, and ended.
 #include "app/tramodoc.h"
 #include "model/wgvsystem.h"
 #include "reg/registrykey.h"
@@ -262,9 +263,27 @@ TEST(FirstSession, ANewUserOpensTheExampleReadsTheMomentsSavesAndQuits)
     ASSERT_TRUE(rd::PressKey("Return"));
     ASSERT_NE(WaitWindowOf(pid, "Tramelo - meinportal.wgv"), 0u) << Output("cat " + log);
     Settle();
-    // "Beenden".
+    // "Werkzeuge", "Statischer Bericht": the report window beside the file.
     const unsigned long renamed = WindowOf(pid, "Tramelo - meinportal.wgv");
-    ASSERT_NE(FileMenu(pid, renamed, "b"), 0u);
+    ASSERT_TRUE(Focus(renamed));
+    Settle();
+    ASSERT_TRUE(rd::PressKey("alt+w"));
+    Settle();
+    ASSERT_TRUE(rd::PressKey("s"));
+    const unsigned long report = WaitWindowOf(pid, "Tramelo - meinportal.wgr");
+    ASSERT_NE(report, 0u) << Output("cat " + log);
+    Settle(1000);
+    // "Bericht", "Generieren": the page beside the file, shown in the window.
+    ASSERT_TRUE(Focus(report));
+    Settle();
+    ASSERT_TRUE(rd::PressKey("alt+b"));
+    Settle();
+    ASSERT_TRUE(rd::PressKey("g"));
+    EXPECT_TRUE(rd::WaitFor([&] { return fs::exists(home / "meinportal_report.htm"); }, 20000, 100));
+    Settle(1500);
+    ASSERT_TRUE(rd::SaveScreenshot(rd::ShotPath("first-session-report")));
+    // "Beenden" from the report window: the report is saved and closed first.
+    ASSERT_NE(FileMenu(pid, report, "b"), 0u);
     ASSERT_TRUE(rd::WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 20000, 100))
         << "the program ends";
     ender.pid = 0;
@@ -273,7 +292,8 @@ TEST(FirstSession, ANewUserOpensTheExampleReadsTheMomentsSavesAndQuits)
     // The saved file reopens with the example's structure.
     ASSERT_TRUE(fs::exists(saved));
     EXPECT_EQ(ReadContent(saved), ReadContent(PORTAL_EXAMPLE));
-    // It heads the recent list of the user's profile.
+    EXPECT_TRUE(fs::exists(home / "meinportal.wgr"));
+    // It heads the recent list of the user's profile; the report never enters it.
     CRegistryKey recent(HKEY_CURRENT_USER, "Software\\Halcor Suite\\tramelo\\Recent File List");
     EXPECT_EQ(std::string(recent.QueryValue("File1").GetString()), saved);
 }
