@@ -118,7 +118,13 @@ BOOL CTramoApp::InitInstance()
 {
     // The component layer needs its registry folder.
     if (FAILED(OleInitialize(nullptr))) {
-        AfxMessageBox("OO: Ohne Ole");
+        // A hidden start has nobody to see a box.
+        if (HasArgument(m_args, "/Automation") || HasArgument(m_args, "-Automation") ||
+            HasArgument(m_args, "--automation") || HasArgument(m_args, "/Embedding") ||
+            HasArgument(m_args, "-Embedding"))
+            std::fprintf(stderr, "OO: Ohne Ole\n");
+        else
+            AfxMessageBox("OO: Ohne Ole");
         return FALSE;
     }
     AfxInstallQtTranslation("de");

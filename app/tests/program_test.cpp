@@ -240,6 +240,27 @@ TEST(Program, AHiddenStartWithoutSessionBusEndsWithAMessage)
     }
 }
 
+TEST(Program, WithoutAUsableRegistryFolderTheStartEndsWithoutOle)
+{
+    // Hidden: the text on the error stream.
+    int status = 0;
+    const std::string out =
+        RunCommand("TRAMELO_CONFIG_DIR=/dev/null/registry " + std::string(TRAMELO_PROGRAM) + " /Automation", status);
+    EXPECT_NE(out.find("OO: Ohne Ole"), std::string::npos) << out;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+}
+
+TEST_F(Fresh, APlainStartWithoutAUsableRegistryFolderSaysSo)
+{
+    setenv("TRAMELO_CONFIG_DIR", "/dev/null/registry", 1);
+    AfxScript().MessageBox(IDOK);
+    CTramoApp app;
+    EXPECT_FALSE(Start(app, {}));
+    EXPECT_EQ(AfxScript().messageBoxTexts, (std::vector<CString>{"OO: Ohne Ole"}));
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    app.ExitInstance();
+}
+
 TEST(Program, UnregisterEndsAtOnceAndWell)
 {
     int status = 0;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <filesystem>
+#include <unistd.h>
 #include <map>
 #include <mutex>
 #include <string>
@@ -112,6 +114,13 @@ void CoUninitialize()
 
 HRESULT OleInitialize(void* reserved)
 {
+    // The component layer lives in the registry: without a folder it can
+    // make and write there, it cannot start.
+    std::error_code ec;
+    const std::filesystem::path dir = RegConfigDirectory();
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir, ec) || ::access(dir.c_str(), W_OK | X_OK) != 0)
+        return REGDB_E_WRITEREGDB;
     return CoInitialize(reserved);
 }
 

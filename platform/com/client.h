@@ -27,6 +27,7 @@ constexpr DWORD COINIT_APARTMENTTHREADED = 0x2;
 HRESULT CoInitialize(void* reserved);
 HRESULT CoInitializeEx(void* reserved, DWORD coInit);
 void CoUninitialize();
+// REGDB_E_WRITEREGDB when the registry's folder cannot be made or written.
 HRESULT OleInitialize(void* reserved);
 void OleUninitialize();
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
@@ -422,6 +423,25 @@ TEST(ComInit, CountedPerThread)
     CoUninitialize();
     EXPECT_EQ(S_OK, CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     CoUninitialize();
+}
+
+TEST(ComInit, OleNeedsAFolderForTheRegistry)
+{
+    const std::string saved = std::getenv("TRAMELO_CONFIG_DIR");
+    const std::string file = saved + "/plain-file";
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    // A folder below a file can never be made.
+    setenv("TRAMELO_CONFIG_DIR", (file + "/registry").c_str(), 1);
+    EXPECT_EQ(REGDB_E_WRITEREGDB, OleInitialize(nullptr));
+    // A missing one is made.
+    const std::string fresh = saved + "/new/registry";
+    setenv("TRAMELO_CONFIG_DIR", fresh.c_str(), 1);
+    EXPECT_EQ(S_OK, OleInitialize(nullptr));
+    OleUninitialize();
+    EXPECT_TRUE(std::filesystem::is_directory(fresh));
+    setenv("TRAMELO_CONFIG_DIR", saved.c_str(), 1);
 }
 
 } // namespace
