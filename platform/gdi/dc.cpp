@@ -511,9 +511,11 @@ struct CDCImpl {
     }
     int PenStyle() const { return Cosmetic() ? static_cast<int>(st.lp.lopnStyle & PS_STYLE_MASK) : PS_SOLID; }
 
-    // One-pixel line from a to b, b excluded, with the pen's style continuing
-    // from st.stylePos. Only the part inside the coverage box is walked.
-    void CosmeticLine(Coverage& c, QPoint a, QPoint b, bool gaps)
+    // Walks the one-pixel line from a to b, b excluded, with the pen's style
+    // continuing from st.stylePos: put(x, y, on) for every pixel inside box
+    // that shows (on: a pen pixel, else a gap pixel drawn only with gaps).
+    template <class Put>
+    void WalkLine(const QRect& box, QPoint a, QPoint b, bool gaps, Put put)
     {
         const long long dx = static_cast<long long>(b.x()) - a.x(), dy = static_cast<long long>(b.y()) - a.y();
         const long long n = std::max(std::llabs(dx), std::llabs(dy));
@@ -522,7 +524,7 @@ struct CDCImpl {
         const std::vector<int>& runs = StyleRuns(PenStyle());
         const bool xMajor = std::llabs(dx) >= std::llabs(dy);
         const long long a0 = xMajor ? a.x() : a.y(), dMaj = xMajor ? dx : dy;
-        const long long lo = xMajor ? c.box.left() : c.box.top(), hi = xMajor ? c.box.right() : c.box.bottom();
+        const long long lo = xMajor ? box.left() : box.top(), hi = xMajor ? box.right() : box.bottom();
         long long k0 = 0, k1 = n; // k in [k0, k1)
         const long long s = dMaj > 0 ? 1 : -1;
         // major = a0 + s*k must lie in [lo, hi]
@@ -534,31 +536,78 @@ struct CDCImpl {
             k1 = std::min(k1, a0 - lo + 1);
         }
         const long long m0 = xMajor ? a.y() : a.x(), dMin = xMajor ? dy : dx;
+        const long long mlo = xMajor ? box.top() : box.left(), mhi = xMajor ? box.bottom() : box.right();
         const bool small = std::llabs(dMin) < (1LL << 30) && n < (1LL << 30);
-        if (c.sparse && k1 > k0)
-            c.pixels.reserve(c.pixels.size() + static_cast<size_t>(k1 - k0));
+        // The minor offset is k * dMin / n rounded half away from zero; in the
+        // small range it is stepped: (2k|dMin| + n) / 2n as quotient q and
+        // remainder r, one step adding 2|dMin| <= 2n.
+        const long long sMin = dMin < 0 ? -1 : 1, aMin = std::llabs(dMin), den = 2 * n;
+        long long q = 0, r = 0;
+        if (small && k1 > k0) {
+            const long long num = 2 * k0 * aMin + n;
+            q = num / den;
+            r = num % den;
+        }
         for (long long k = k0; k < k1; ++k) {
-            const long long maj = a0 + s * k;
             long long off;
             if (small) {
-                // k * dMin / n rounded half away from zero, in plain integers.
-                const long long num = k * dMin;
-                off = num >= 0 ? (2 * num + n) / (2 * n) : -((-2 * num + n) / (2 * n));
+                off = sMin * q;
+                r += 2 * aMin;
+                if (r >= den) {
+                    r -= den;
+                    ++q;
+                }
             } else {
                 off = MulDivRound(k, dMin, n);
             }
             const long long mnr = m0 + off;
-            const long long px = xMajor ? maj : mnr, py = xMajor ? mnr : maj;
-            if (px < c.box.left() || px > c.box.right() || py < c.box.top() || py > c.box.bottom())
+            if (mnr < mlo || mnr > mhi)
                 continue;
             const bool on = runs.empty() || StyleOn(runs, st.stylePos + k);
             if (!on && !gaps)
                 continue;
-            if (c.sparse)
-                c.pixels.emplace_back(QPoint(static_cast<int>(px), static_cast<int>(py)), on ? kFore : kBack);
+            const long long maj = a0 + s * k;
+            if (xMajor)
+                put(static_cast<int>(maj), static_cast<int>(mnr), on);
             else
-                c.img.setPixel(static_cast<int>(px - c.box.x()), static_cast<int>(py - c.box.y()), on ? kFore : kBack);
+                put(static_cast<int>(mnr), static_cast<int>(maj), on);
         }
+    }
+
+    // One-pixel line from a to b, b excluded, into the coverage.
+    void CosmeticLine(Coverage& c, QPoint a, QPoint b, bool gaps)
+    {
+        const long long n = std::max(std::llabs(static_cast<long long>(b.x()) - a.x()),
+                                     std::llabs(static_cast<long long>(b.y()) - a.y()));
+        if (c.sparse)
+            c.pixels.reserve(c.pixels.size() + static_cast<size_t>(std::min<long long>(n, 1LL << 20)));
+        WalkLine(c.box, a, b, gaps, [&](int x, int y, bool on) {
+            if (c.sparse)
+                c.pixels.emplace_back(QPoint(x, y), on ? kFore : kBack);
+            else
+                c.img.setPixel(x - c.box.x(), y - c.box.y(), on ? kFore : kBack);
+        });
+        st.stylePos += n;
+    }
+
+    // One-pixel line straight onto the image: each pixel of a single segment
+    // comes once, so this is the coverage path without its lists.
+    void ImageLine(const QRect& box, QPoint a, QPoint b)
+    {
+        const long long n = std::max(std::llabs(static_cast<long long>(b.x()) - a.x()),
+                                     std::llabs(static_cast<long long>(b.y()) - a.y()));
+        const int rop = st.rop;
+        const uint32_t pf = ToPix(st.lp.lopnColor), pb = ToPix(st.bk);
+        uchar* bits = image->bits();
+        const qsizetype bpl = image->bytesPerLine();
+        WalkLine(box, a, b, st.bkMode == OPAQUE, [&](int x, int y, bool on) {
+            if (!Visible(x, y))
+                return;
+            const uint32_t colour = on ? pf : pb;
+            QRgb* row = reinterpret_cast<QRgb*>(bits + bpl * y);
+            const uint32_t d = row[x] & 0x00FFFFFFu;
+            row[x] = 0xFF000000u | ((rop ? Rop2(rop, colour, d) : colour) & 0x00FFFFFFu);
+        });
         st.stylePos += n;
     }
 
@@ -1508,8 +1557,21 @@ BOOL CDC::LineTo(int x, int y)
     m->st.cp = CPoint(x, y);
     if (m->PenNull() || m->DeviceLine(a, b))
         return TRUE;
+    const int width = m->PenWidth();
+    if (width <= 1 && m->image) {
+        // Thin lines on images, the most common drawing, go straight on.
+        const QRect box = SafeRect(std::min(a.x(), b.x()) - 2LL, std::min(a.y(), b.y()) - 2LL,
+                                   std::max(a.x(), b.x()) + 3LL, std::max(a.y(), b.y()) + 3LL) &
+                          m->ClipBounds();
+        if (box.isEmpty())
+            m->st.stylePos += std::max(std::llabs(static_cast<long long>(b.x()) - a.x()),
+                                       std::llabs(static_cast<long long>(b.y()) - a.y()));
+        else
+            m->ImageLine(box, a, b);
+        return TRUE;
+    }
     Coverage c;
-    if (m->Begin(c, m->BoxOf({a, b}, m->PenWidth() + 1), m->Cosmetic())) {
+    if (m->Begin(c, m->BoxOf({a, b}, width + 1), m->Cosmetic())) {
         if (m->Cosmetic())
             m->CosmeticLine(c, a, b, m->st.bkMode == OPAQUE);
         else
