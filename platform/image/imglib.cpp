@@ -147,6 +147,82 @@ QImage IndexedImage(std::span<const BYTE> pixels, UINT width, UINT height, std::
     return img;
 }
 
+// The pixels with a palette when they have at most 256 colours (one bit a
+// pixel for two), else a null image. Sketches are a few colours of lines on
+// white: a palette file holds the same pixels in a third to a 24th of the
+// data and is written in a fraction of the time.
+QImage PaletteImage(std::span<const BYTE> rgb, UINT width, UINT height)
+{
+    QImage idx(static_cast<int>(width), static_cast<int>(height), QImage::Format_Indexed8);
+    if (idx.isNull())
+        return QImage();
+    // Colours by a small open hash (key colour + 1, 0 = free slot).
+    constexpr int kSlots = 1024;
+    std::array<uint32_t, kSlots> keys{};
+    std::array<uchar, kSlots> indexOf{};
+    QList<QRgb> table;
+    uint32_t last = 0xFFFFFFFFu;
+    uchar lastIndex = 0;
+    // Runs of one colour (most of a sketch is white) go 16 pixels at a time.
+    constexpr UINT kRun = 16;
+    std::array<BYTE, 3 * kRun> run{};
+    for (UINT y = 0; y < height; ++y) {
+        const BYTE* src = rgb.data() + static_cast<size_t>(y) * width * 3;
+        uchar* dst = idx.scanLine(static_cast<int>(y));
+        for (UINT x = 0; x < width; ++x, src += 3) {
+            if (last != 0xFFFFFFFFu && x + kRun <= width && std::memcmp(src, run.data(), run.size()) == 0) {
+                std::memset(dst + x, lastIndex, kRun);
+                x += kRun - 1;
+                src += 3 * (kRun - 1);
+                continue;
+            }
+            const uint32_t c = (static_cast<uint32_t>(src[0]) << 16) | (static_cast<uint32_t>(src[1]) << 8) | src[2];
+            if (c != last) {
+                unsigned slot = ((c + 1) * 2654435761u) >> 22;
+                while (keys[slot] != 0 && keys[slot] != c + 1)
+                    slot = (slot + 1) % kSlots;
+                if (keys[slot] == 0) {
+                    if (table.size() == 256)
+                        return QImage();
+                    keys[slot] = c + 1;
+                    indexOf[slot] = static_cast<uchar>(table.size());
+                    table.push_back(0xFF000000u | c);
+                }
+                last = c;
+                lastIndex = indexOf[slot];
+                for (UINT i = 0; i < kRun; ++i)
+                    std::memcpy(run.data() + 3 * i, src, 3);
+            }
+            dst[x] = lastIndex;
+        }
+    }
+    if (table.size() > 2) {
+        idx.setColorTable(table);
+        return idx;
+    }
+    while (table.size() < 2)
+        table.push_back(table.isEmpty() ? qRgb(255, 255, 255) : table.front());
+    QImage mono(static_cast<int>(width), static_cast<int>(height), QImage::Format_Mono);
+    if (mono.isNull())
+        return QImage();
+    mono.setColorTable(table);
+    for (UINT y = 0; y < height; ++y) {
+        const uchar* src = idx.constScanLine(static_cast<int>(y));
+        uchar* dst = mono.scanLine(static_cast<int>(y));
+        std::memset(dst, 0, static_cast<size_t>(mono.bytesPerLine()));
+        // Indices are 0 and 1 here: eight of them make a byte, first pixel highest.
+        UINT x = 0;
+        for (; x + 8 <= width; x += 8) {
+            const uchar* q = src + x;
+            dst[x >> 3] = static_cast<uchar>((q[0] << 7) | (q[1] << 6) | (q[2] << 5) | (q[3] << 4) | (q[4] << 3) |
+                                             (q[5] << 2) | (q[6] << 1) | q[7]);
+        }
+        for (; x < width; ++x)
+            dst[x >> 3] |= static_cast<uchar>(src[x] << (7 - (x & 7)));
+    }
+    return mono;
+}
+
 UINT CheckRgb(const CImgDest& dst, std::span<const BYTE> rgb, UINT width, UINT height)
 {
     if (!dst.IsOpen())
@@ -464,7 +540,15 @@ UINT ImgWriteJPG(CImgDest& dst, std::span<const BYTE> rgb, UINT width, UINT heig
 
 UINT ImgWritePNG(CImgDest& dst, std::span<const BYTE> rgb, UINT width, UINT height)
 {
-    return Write24(dst, rgb, width, height, "png");
+    if (const UINT e = CheckRgb(dst, rgb, width, height))
+        return Done(e);
+    // Few colours: the same pixels with a palette, at zlib's fastest level
+    // (Qt's quality 80), which still packs line drawings to a few hundred
+    // kilobytes where the default level took several times as long.
+    const QImage few = PaletteImage(rgb, width, height);
+    if (!few.isNull())
+        return Done(QtWrite(dst, few, "png", 80));
+    return Done(QtWrite(dst, RgbImage(rgb, width, height), "png"));
 }
 
 UINT ImgWriteTIFF(CImgDest& dst, std::span<const BYTE> rgb, UINT width, UINT height)

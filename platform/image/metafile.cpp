@@ -160,13 +160,14 @@ UINT Compose(const QImage& part, double x0, double y0, double x1, double y1, lon
     } catch (const std::bad_alloc&) {
         return IMG_ERR_MEMORY;
     }
+    BYTE* p = rgb.data();
     for (size_t y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(static_cast<int>(y)));
-        for (size_t x = 0; x < w; ++x) {
-            BYTE* p = &rgb[(y * w + x) * 3];
-            p[0] = static_cast<BYTE>(qRed(row[x]));
-            p[1] = static_cast<BYTE>(qGreen(row[x]));
-            p[2] = static_cast<BYTE>(qBlue(row[x]));
+        for (size_t x = 0; x < w; ++x, p += 3) {
+            const QRgb v = row[x];
+            p[0] = static_cast<BYTE>(qRed(v));
+            p[1] = static_cast<BYTE>(qGreen(v));
+            p[2] = static_cast<BYTE>(qBlue(v));
         }
     }
     outW = static_cast<UINT>(w);
