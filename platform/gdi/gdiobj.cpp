@@ -692,7 +692,7 @@ int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int mode)
 
 void CRgn::SetRectRgn(int x1, int y1, int x2, int y2)
 {
-    if (!Rgn(this))
+    if (!Rgn0(this))
         CreateRectRgn(x1, y1, x2, y2);
     else
         Assign(this, {RectPath(x1, y1, x2, y2)});
