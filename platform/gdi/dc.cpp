@@ -51,7 +51,10 @@ long long MulDivRound(long long a, long long b, long long c)
         if (p < 0)
             p = -p;
         const long long ac = c < 0 ? -c : c;
-        const long long q = (p + ac / 2) / ac;
+        const long long n = p + ac / 2;
+        // Mapping every point of a drawing: a 32-bit division where it fits is several times cheaper.
+        const long long q = n <= 0xFFFFFFFFLL ? static_cast<long long>(static_cast<uint32_t>(n) / static_cast<uint32_t>(ac))
+                                              : n / ac;
         return neg ? -q : q;
     }
     __int128 p = static_cast<__int128>(a) * b;
@@ -294,6 +297,22 @@ struct CDCImpl {
         return MulDivRound(dy - st.vpOrg.y, st.winExt.cy, st.vpExt.cy) + st.winOrg.y;
     }
     QPoint ToDev(int x, int y) const { return QPoint(Sat(LxToD(x)), Sat(LyToD(y))); }
+    // ToDev of a line's end, kept for the next line, which starts there.
+    QPoint EndToDev(int x, int y)
+    {
+        MappedPoint& m = lastMapped;
+        if (!m.valid || m.x != x || m.y != y || m.winOrg != st.winOrg || m.vpOrg != st.vpOrg ||
+            m.winExt != st.winExt || m.vpExt != st.vpExt)
+            m = MappedPoint{true, x, y, st.winOrg, st.vpOrg, st.winExt, st.vpExt, ToDev(x, y)};
+        return m.dev;
+    }
+    struct MappedPoint {
+        bool valid = false;
+        int x = 0, y = 0;
+        CPoint winOrg, vpOrg;
+        CSize winExt, vpExt;
+        QPoint dev;
+    } lastMapped;
     // Device length of a logical one, at least 0.
     int LenX(long long l) const { return Sat(MulDivRound(std::llabs(l), std::llabs(st.vpExt.cx), std::llabs(st.winExt.cx))); }
     int LenY(long long l) const { return Sat(MulDivRound(std::llabs(l), std::llabs(st.vpExt.cy), std::llabs(st.winExt.cy))); }
@@ -515,13 +534,13 @@ struct CDCImpl {
     // continuing from st.stylePos: put(x, y, on) for every pixel inside box
     // that shows (on: a pen pixel, else a gap pixel drawn only with gaps).
     template <class Put>
-    void WalkLine(const QRect& box, QPoint a, QPoint b, bool gaps, Put put)
+    void WalkLine(const QRect& box, QPoint a, QPoint b, bool gaps, int style, Put&& put)
     {
         const long long dx = static_cast<long long>(b.x()) - a.x(), dy = static_cast<long long>(b.y()) - a.y();
         const long long n = std::max(std::llabs(dx), std::llabs(dy));
         if (n == 0)
             return;
-        const std::vector<int>& runs = StyleRuns(PenStyle());
+        const std::vector<int>& runs = StyleRuns(style);
         const bool xMajor = std::llabs(dx) >= std::llabs(dy);
         const long long a0 = xMajor ? a.x() : a.y(), dMaj = xMajor ? dx : dy;
         const long long lo = xMajor ? box.left() : box.top(), hi = xMajor ? box.right() : box.bottom();
@@ -581,7 +600,7 @@ struct CDCImpl {
                                      std::llabs(static_cast<long long>(b.y()) - a.y()));
         if (c.sparse)
             c.pixels.reserve(c.pixels.size() + static_cast<size_t>(std::min<long long>(n, 1LL << 20)));
-        WalkLine(c.box, a, b, gaps, [&](int x, int y, bool on) {
+        WalkLine(c.box, a, b, gaps, PenStyle(), [&](int x, int y, bool on) {
             if (c.sparse)
                 c.pixels.emplace_back(QPoint(x, y), on ? kFore : kBack);
             else
@@ -590,8 +609,8 @@ struct CDCImpl {
         st.stylePos += n;
     }
 
-    // One-pixel line straight onto the image: each pixel of a single segment
-    // comes once, so this is the coverage path without its lists.
+    // One-pixel line straight onto the image (a thin pen): each pixel of a
+    // single segment comes once, so this is the coverage path without its lists.
     void ImageLine(const QRect& box, QPoint a, QPoint b)
     {
         const long long n = std::max(std::llabs(static_cast<long long>(b.x()) - a.x()),
@@ -600,7 +619,8 @@ struct CDCImpl {
         const uint32_t pf = ToPix(st.lp.lopnColor), pb = ToPix(st.bk);
         uchar* bits = image->bits();
         const qsizetype bpl = image->bytesPerLine();
-        WalkLine(box, a, b, st.bkMode == OPAQUE, [&](int x, int y, bool on) {
+        WalkLine(box, a, b, st.bkMode == OPAQUE, static_cast<int>(st.lp.lopnStyle & PS_STYLE_MASK),
+                 [&](int x, int y, bool on) {
             if (!Visible(x, y))
                 return;
             const uint32_t colour = on ? pf : pb;
@@ -1553,21 +1573,32 @@ CPoint CDC::MoveTo(int x, int y)
 
 BOOL CDC::LineTo(int x, int y)
 {
-    const QPoint a = m->ToDev(m->st.cp.x, m->st.cp.y), b = m->ToDev(x, y);
+    const QPoint a = m->EndToDev(m->st.cp.x, m->st.cp.y), b = m->EndToDev(x, y);
     m->st.cp = CPoint(x, y);
     if (m->PenNull() || m->DeviceLine(a, b))
         return TRUE;
     const int width = m->PenWidth();
     if (width <= 1 && m->image) {
-        // Thin lines on images, the most common drawing, go straight on.
-        const QRect box = SafeRect(std::min(a.x(), b.x()) - 2LL, std::min(a.y(), b.y()) - 2LL,
-                                   std::max(a.x(), b.x()) + 3LL, std::max(a.y(), b.y()) + 3LL) &
-                          m->ClipBounds();
-        if (box.isEmpty())
+        // Thin lines on images, the most common drawing, go straight on:
+        // the line's box grown by the pen, within the image and the clip.
+        long long l = 0, t = 0, r = m->image->width() - 1LL, btm = m->image->height() - 1LL;
+        if (m->st.clipped) {
+            l = std::max<long long>(l, m->st.clipRect.left());
+            t = std::max<long long>(t, m->st.clipRect.top());
+            r = std::min<long long>(r, m->st.clipRect.right());
+            btm = std::min<long long>(btm, m->st.clipRect.bottom());
+        }
+        l = std::max<long long>(l, std::min(a.x(), b.x()) - 2LL);
+        t = std::max<long long>(t, std::min(a.y(), b.y()) - 2LL);
+        r = std::min<long long>(r, std::max(a.x(), b.x()) + 2LL);
+        btm = std::min<long long>(btm, std::max(a.y(), b.y()) + 2LL);
+        if (l > r || t > btm)
             m->st.stylePos += std::max(std::llabs(static_cast<long long>(b.x()) - a.x()),
                                        std::llabs(static_cast<long long>(b.y()) - a.y()));
         else
-            m->ImageLine(box, a, b);
+            m->ImageLine(QRect(QPoint(static_cast<int>(l), static_cast<int>(t)),
+                               QPoint(static_cast<int>(r), static_cast<int>(btm))),
+                         a, b);
         return TRUE;
     }
     Coverage c;
