@@ -74,7 +74,10 @@ BOOL CGdiObject::DeleteObject()
     GdiData* d = GdiDataOf(m_hObject);
     if (d->stock)
         return TRUE;
-    AfxGdiObjectGone(this);
+    // Contexts take a copy of a selected region, so only the other kinds can
+    // still be selected somewhere (and regions come and go with every drawing).
+    if (d->type != OBJ_REGION)
+        AfxGdiObjectGone(this);
     m_hObject = nullptr;
     delete d;
     return TRUE;
