@@ -38,8 +38,22 @@ int Sat(long long v)
     return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : static_cast<int>(v));
 }
 
+// MulDivRound beyond the plain 64-bit range (kept out of line: rare).
+[[gnu::noinline]] long long MulDivRoundWide(long long a, long long b, long long c)
+{
+    __int128 p = static_cast<__int128>(a) * b;
+    const bool neg = (p < 0) != (c < 0);
+    if (p < 0)
+        p = -p;
+    const __int128 ac = c < 0 ? -static_cast<__int128>(c) : c;
+    __int128 q = (p + ac / 2) / ac;
+    if (q > (static_cast<__int128>(1) << 62))
+        q = static_cast<__int128>(1) << 62;
+    return static_cast<long long>(neg ? -q : q);
+}
+
 // a * b / c rounded half away from zero, without overflow.
-long long MulDivRound(long long a, long long b, long long c)
+inline long long MulDivRound(long long a, long long b, long long c)
 {
     if (c == 0)
         return 0;
@@ -52,20 +66,15 @@ long long MulDivRound(long long a, long long b, long long c)
             p = -p;
         const long long ac = c < 0 ? -c : c;
         const long long n = p + ac / 2;
-        // Mapping every point of a drawing: a 32-bit division where it fits is several times cheaper.
-        const long long q = n <= 0xFFFFFFFFLL ? static_cast<long long>(static_cast<uint32_t>(n) / static_cast<uint32_t>(ac))
-                                              : n / ac;
+        // Mapping every point of a drawing: a 32-bit division where it fits is several times cheaper,
+        // and below the divisor there is nothing to divide (thin pens at fine mappings).
+        long long q = 0;
+        if (n >= ac)
+            q = n <= 0xFFFFFFFFLL ? static_cast<long long>(static_cast<uint32_t>(n) / static_cast<uint32_t>(ac))
+                                  : n / ac;
         return neg ? -q : q;
     }
-    __int128 p = static_cast<__int128>(a) * b;
-    const bool neg = (p < 0) != (c < 0);
-    if (p < 0)
-        p = -p;
-    const __int128 ac = c < 0 ? -static_cast<__int128>(c) : c;
-    __int128 q = (p + ac / 2) / ac;
-    if (q > (static_cast<__int128>(1) << 62))
-        q = static_cast<__int128>(1) << 62;
-    return static_cast<long long>(neg ? -q : q);
+    return MulDivRoundWide(a, b, c);
 }
 
 QRgb ToQRgb(COLORREF c)
