@@ -163,14 +163,25 @@ QImage PaletteImage(std::span<const BYTE> rgb, UINT width, UINT height)
     QList<QRgb> table;
     uint32_t last = 0xFFFFFFFFu;
     uchar lastIndex = 0;
-    // Runs of one colour (most of a sketch is white) go 16 pixels at a time.
+    // Runs of one colour (most of a sketch is white) go 16 pixels at a time,
+    // compared as six words against the colour repeated.
     constexpr UINT kRun = 16;
     std::array<BYTE, 3 * kRun> run{};
+    std::array<uint64_t, 6> runWords{};
+    auto inRun = [&runWords](const BYTE* at) {
+        uint64_t diff = 0;
+        for (size_t i = 0; i < runWords.size(); ++i) {
+            uint64_t word;
+            std::memcpy(&word, at + 8 * i, sizeof word);
+            diff |= word ^ runWords[i];
+        }
+        return diff == 0;
+    };
     for (UINT y = 0; y < height; ++y) {
         const BYTE* src = rgb.data() + static_cast<size_t>(y) * width * 3;
         uchar* dst = idx.scanLine(static_cast<int>(y));
         for (UINT x = 0; x < width; ++x, src += 3) {
-            if (last != 0xFFFFFFFFu && x + kRun <= width && std::memcmp(src, run.data(), run.size()) == 0) {
+            if (last != 0xFFFFFFFFu && x + kRun <= width && inRun(src)) {
                 std::memset(dst + x, lastIndex, kRun);
                 x += kRun - 1;
                 src += 3 * (kRun - 1);
@@ -192,6 +203,7 @@ QImage PaletteImage(std::span<const BYTE> rgb, UINT width, UINT height)
                 lastIndex = indexOf[slot];
                 for (UINT i = 0; i < kRun; ++i)
                     std::memcpy(run.data() + 3 * i, src, 3);
+                std::memcpy(runWords.data(), run.data(), run.size());
             }
             dst[x] = lastIndex;
         }
