@@ -247,3 +247,17 @@ TEST(Regions, AssignNeedsTwoRegionsAndAMaker)
 }
 
 } // namespace
+
+// The kind of a union: a rectangle only when its pieces fill their box.
+TEST(Regions, KindOfUnionsThatMissACornerOrFillTheBox)
+{
+    CRgn a, b, c, d, r;
+    a.CreateRectRgn(0, 0, 10, 5);
+    b.CreateRectRgn(0, 5, 5, 10);   // an L with a
+    c.CreateRectRgn(5, 5, 10, 10);  // completes the square
+    d.CreateEllipticRgn(-2, -2, 12, 12);
+    r.CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(r.CombineRgn(&a, &b, RGN_OR), COMPLEXREGION);
+    EXPECT_EQ(r.CombineRgn(&r, &c, RGN_OR), SIMPLEREGION);
+    EXPECT_EQ(r.CombineRgn(&r, &d, RGN_OR), COMPLEXREGION) << "the ellipse sticks out of the square";
+}
