@@ -22,12 +22,12 @@ CString Formatted(const char* format, double value)
 }
 
 // Arrowhead with its apex at q, pointing at the beam.
-void DrawArrowHead(COutputModel* model, double qx, double qy, double delta, double r, double e)
+// c and s: cosine and sine of the load's drawing angle.
+void DrawArrowHead(COutputModel* model, double qx, double qy, double c, double s, double r, double e)
 {
     const double limit = 0.9 * std::fabs(e);
     if (std::fabs(r) > limit)
         r = r < 0.0 ? -limit : limit;
-    const double c = std::cos(delta), s = std::sin(delta);
     model->MoveTo(qx, qy);
     model->LineTo(qx + r * (0.5 * c + 0.125 * s), qy + r * (0.5 * s - 0.125 * c));
     model->LineTo(qx + r * (0.5 * c - 0.125 * s), qy + r * (0.5 * s + 0.125 * c));
@@ -68,18 +68,21 @@ int CWgvGleichlast::Draw(COutputModel* model, UINT)
     const double e = m_dValue / m_dDragStep * 2.0;
     RecordRegion(model, [&] { DrawOutline(model, fr, delta, e, e); });
     const bool arrows = std::fabs(e) > 1e-32;
+    // The angles are the same for every arrow (loads are drawn by the thousand).
+    const double cb = std::cos(fr.beta), sb = std::sin(fr.beta);
+    const double cd = std::cos(delta), sd = std::sin(delta);
     if (arrows) {
         const double r = e / std::fabs(e);
-        DrawArrowHead(model, fr.sx, fr.sy, delta, r, e);
-        DrawArrowHead(model, fr.ex, fr.ey, delta, r, e);
+        DrawArrowHead(model, fr.sx, fr.sy, cd, sd, r, e);
+        DrawArrowHead(model, fr.ex, fr.ey, cd, sd, r, e);
     }
     for (double xi = 0.1; xi <= 0.9; xi += 0.1) {
-        const double qx = fr.sx + fr.L * xi * std::cos(fr.beta);
-        const double qy = fr.sy + fr.L * xi * std::sin(fr.beta);
+        const double qx = fr.sx + fr.L * xi * cb;
+        const double qy = fr.sy + fr.L * xi * sb;
         model->MoveTo(qx, qy);
-        model->LineTo(qx + e * std::cos(delta), qy + e * std::sin(delta));
+        model->LineTo(qx + e * cd, qy + e * sd);
         if (arrows)
-            DrawArrowHead(model, qx, qy, delta, e / std::fabs(e), e);
+            DrawArrowHead(model, qx, qy, cd, sd, e / std::fabs(e), e);
     }
     return 1;
 }

@@ -97,13 +97,13 @@ void CWgvObject::CopyRegionTo(CRgn& target) const
     if (!target.GetSafeHandle())
         target.CreateRectRgn(0, 0, 0, 0);
     if (m_rgn.GetSafeHandle())
-        target.CopyRgn(&m_rgn);
+        target.AssignRgn(&m_rgn);
 }
 
 void CWgvObject::SetPickRegion(const CRgn& rgn)
 {
     if (rgn.GetSafeHandle())
-        m_rgn.CopyRgn(&rgn);
+        m_rgn.AssignRgn(&rgn);
 }
 
 void CWgvObject::SetActivePen(const LOGPEN& pen) { g_activePen = pen; }

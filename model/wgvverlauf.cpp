@@ -247,16 +247,30 @@ int CWgvVerlauf::Draw(COutputModel* model, CWgvSystemVerlauf* setting)
     const double a = m_pBeam->GetAngle();
     const double ca = std::cos(a), sa = std::sin(a);
     const double f = Ordinate(setting);
-    auto px = [&](const CWgvResult* p) { return xA + p->GetX() * ca - p->GetY() * f * sa; };
-    auto py = [&](const CWgvResult* p) { return yA + p->GetX() * sa + p->GetY() * f * ca; };
+    // The points are read from the list once: it is walked for the outline,
+    // the ordinates and the labels, and its nodes lie all over the heap.
+    struct Point {
+        double x, v;
+    };
+    std::vector<Point> points;
+    points.reserve(static_cast<size_t>(m_points.GetCount()));
+    for (POSITION p = m_points.GetHeadPosition(); p;) {
+        const CWgvResult* r = m_points.GetNext(p);
+        points.push_back(Point{r->GetX(), r->GetY()});
+    }
+    auto px = [&](const Point& p) { return xA + p.x * ca - p.v * f * sa; };
+    auto py = [&](const Point& p) { return yA + p.x * sa + p.v * f * ca; };
 
-    CPen green(PS_SOLID, 1, RGB(0, 255, 0));
-    CPen positive, negative;
-    LOGPEN lp = setting->GetPositivePen();
-    positive.CreatePenIndirect(&lp);
-    lp = setting->GetNegativePen();
-    negative.CreatePenIndirect(&lp);
     const bool selected = IsSelected();
+    CPen green, positive, negative;
+    if (selected) {
+        green.CreatePen(PS_SOLID, 1, RGB(0, 255, 0));
+    } else {
+        LOGPEN lp = setting->GetPositivePen();
+        positive.CreatePenIndirect(&lp);
+        lp = setting->GetNegativePen();
+        negative.CreatePenIndirect(&lp);
+    }
     CPen* pos = selected ? &green : &positive;
     CPen* neg = selected ? &green : &negative;
 
@@ -264,19 +278,16 @@ int CWgvVerlauf::Draw(COutputModel* model, CWgvSystemVerlauf* setting)
     CPen* old = model->SelectObject(current);
     model->StartAreaRecording();
     model->MoveTo(xA, yA);
-    for (POSITION p = m_points.GetHeadPosition(); p;) {
-        const CWgvResult* r = m_points.GetNext(p);
+    for (const Point& r : points)
         model->LineTo(px(r), py(r));
-    }
     model->LineTo(xB, yB);
     model->StopAreaRecording();
     CRgn area;
     if (model->GetArea(area))
         SetPickRegion(area);
 
-    for (POSITION p = m_points.GetHeadPosition(); p;) {
-        const CWgvResult* r = m_points.GetNext(p);
-        const double v = r->GetY();
+    for (const Point& r : points) {
+        const double v = r.v;
         if (std::fabs(v) >= 1e-32) {
             CPen* want = v > 0.0 ? pos : neg;
             if (want != current) {
@@ -284,7 +295,7 @@ int CWgvVerlauf::Draw(COutputModel* model, CWgvSystemVerlauf* setting)
                 current = want;
             }
         }
-        model->MoveTo(xA + r->GetX() * ca, yA + r->GetX() * sa);
+        model->MoveTo(xA + r.x * ca, yA + r.x * sa);
         model->LineTo(px(r), py(r));
     }
     model->SelectObject(old);
@@ -293,12 +304,8 @@ int CWgvVerlauf::Draw(COutputModel* model, CWgvSystemVerlauf* setting)
         CFont font;
         font.CreateFont(25, 0, LabelEscapement(a), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
         CFont* oldFont = model->SelectObject(&font);
-        int i = 0;
-        for (POSITION p = m_points.GetHeadPosition(); p; ++i) {
-            const CWgvResult* r = m_points.GetNext(p);
-            if (i % 2 == 0)
-                WriteLabel(model, px(r), py(r), r->GetY() * setting->GetFactor());
-        }
+        for (size_t i = 0; i < points.size(); i += 2)
+            WriteLabel(model, px(points[i]), py(points[i]), points[i].v * setting->GetFactor());
         model->SelectObject(oldFont);
     }
     return 1;

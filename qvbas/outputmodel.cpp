@@ -56,16 +56,16 @@ bool COutputModel::IsAreaRecording() const
     return m_area->on;
 }
 
-BOOL COutputModel::GetArea(CRgn& rgn) const
-{
-    AreaRecorder& a = *m_area;
-    std::vector<QPolygonF> figures = a.figures;
-    if (!a.current.isEmpty())
-        figures.push_back(a.current);
+namespace {
 
-    std::vector<QPainterPath> pieces = a.shapes;
+// The pieces of a pick region: the inside of every figure, a band along
+// every line, a square for a lone point.
+std::vector<QPainterPath> AreaPieces(const std::vector<QPolygonF>& figures, const std::vector<QPolygonF>& lines,
+                                     const std::vector<QPainterPath>& shapes)
+{
+    std::vector<QPainterPath> pieces = shapes;
     QPainterPath strokes;
-    const double hw = kPickHalfWidth;
+    const double hw = COutputModel::kPickHalfWidth;
     auto addBand = [&](const QPolygonF& poly, bool closed) {
         if (poly.isEmpty())
             return;
@@ -95,9 +95,9 @@ BOOL COutputModel::GetArea(CRgn& rgn) const
         }
         addBand(f, false);
     }
-    for (const QPolygonF& l : a.lines)
+    for (const QPolygonF& l : lines)
         addBand(l, false);
-    for (const QPainterPath& s : a.shapes)
+    for (const QPainterPath& s : shapes)
         for (const QPolygonF& p : s.toSubpathPolygons())
             addBand(p, true);
     if (!strokes.isEmpty()) {
@@ -109,7 +109,22 @@ BOOL COutputModel::GetArea(CRgn& rgn) const
         band.setFillRule(Qt::WindingFill);
         pieces.push_back(band);
     }
-    return rgn.CreateFromPaths(pieces.data(), static_cast<int>(pieces.size()));
+    return pieces;
+}
+
+} // namespace
+
+BOOL COutputModel::GetArea(CRgn& rgn) const
+{
+    // Every drawing records its area, few are ever picked: the region's
+    // shapes are made when something asks.
+    const AreaRecorder& a = *m_area;
+    std::vector<QPolygonF> figures = a.figures;
+    if (!a.current.isEmpty())
+        figures.push_back(a.current);
+    return rgn.CreateDeferred([figures = std::move(figures), lines = a.lines, shapes = a.shapes] {
+        return AreaPieces(figures, lines, shapes);
+    });
 }
 
 void COutputModel::AreaMove(int x, int y)

@@ -1,4 +1,5 @@
 #include "app/shell/mainframe.h"
+#include "ui/app.h"
 
 #include "app/shell/shellres.h"
 #include "app/shell/splash.h"
@@ -144,8 +145,21 @@ void CMainFrame::InitializeMenu(CMultiDocTemplate* pTemplate, UINT nIDMenu, UINT
                 AfxSetCommandImage(id, cell);
         }
     }
-    if (!m_menuDefault.m_hMenu && m_menuDefault.LoadMenu(nIDDefaultMenu) && !MDIGetActive())
+    if (!m_menuDefault.m_hMenu && m_menuDefault.LoadMenu(nIDDefaultMenu) && !MDIGetActive()) {
+        // The menu the frame was loaded with gives way to the default one and
+        // goes, unless a template shares it.
+        HMENU own = GetMenuBar();
         SetMenuBar(m_menuDefault.m_hMenu);
+        bool shared = !own || own == m_menuDefault.m_hMenu;
+        if (CWinApp* app = AfxGetApp())
+            for (POSITION pos = app->GetFirstDocTemplatePosition(); pos && !shared;)
+                shared = app->GetNextDocTemplate(pos)->m_hMenuShared == own;
+        if (pTemplate && pTemplate->m_hMenuShared == own)
+            shared = true;
+        if (!shared)
+            if (CMenu* m = CMenu::FromHandle(own))
+                m->DestroyMenu();
+    }
 }
 
 void CMainFrame::OnViewToolbar()

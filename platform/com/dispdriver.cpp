@@ -116,6 +116,10 @@ BOOL COleDispatchDriver::CreateDispatch(const char* progId, COleException* pErro
 void COleDispatchDriver::AttachDispatch(LPDISPATCH lpDispatch, BOOL bAutoRelease)
 {
     if (lpDispatch == m_lpDispatch) {
+        // The same object again: the reference held so far gives way to the
+        // new one, as it does for another object.
+        if (lpDispatch && m_bAutoRelease)
+            lpDispatch->Release();
         m_bAutoRelease = bAutoRelease;
         return;
     }

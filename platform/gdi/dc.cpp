@@ -38,8 +38,22 @@ int Sat(long long v)
     return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : static_cast<int>(v));
 }
 
+// MulDivRound beyond the plain 64-bit range (kept out of line: rare).
+[[gnu::noinline]] long long MulDivRoundWide(long long a, long long b, long long c)
+{
+    __int128 p = static_cast<__int128>(a) * b;
+    const bool neg = (p < 0) != (c < 0);
+    if (p < 0)
+        p = -p;
+    const __int128 ac = c < 0 ? -static_cast<__int128>(c) : c;
+    __int128 q = (p + ac / 2) / ac;
+    if (q > (static_cast<__int128>(1) << 62))
+        q = static_cast<__int128>(1) << 62;
+    return static_cast<long long>(neg ? -q : q);
+}
+
 // a * b / c rounded half away from zero, without overflow.
-long long MulDivRound(long long a, long long b, long long c)
+inline long long MulDivRound(long long a, long long b, long long c)
 {
     if (c == 0)
         return 0;
@@ -51,18 +65,16 @@ long long MulDivRound(long long a, long long b, long long c)
         if (p < 0)
             p = -p;
         const long long ac = c < 0 ? -c : c;
-        const long long q = (p + ac / 2) / ac;
+        const long long n = p + ac / 2;
+        // Mapping every point of a drawing: a 32-bit division where it fits is several times cheaper,
+        // and below the divisor there is nothing to divide (thin pens at fine mappings).
+        long long q = 0;
+        if (n >= ac)
+            q = n <= 0xFFFFFFFFLL ? static_cast<long long>(static_cast<uint32_t>(n) / static_cast<uint32_t>(ac))
+                                  : n / ac;
         return neg ? -q : q;
     }
-    __int128 p = static_cast<__int128>(a) * b;
-    const bool neg = (p < 0) != (c < 0);
-    if (p < 0)
-        p = -p;
-    const __int128 ac = c < 0 ? -static_cast<__int128>(c) : c;
-    __int128 q = (p + ac / 2) / ac;
-    if (q > (static_cast<__int128>(1) << 62))
-        q = static_cast<__int128>(1) << 62;
-    return static_cast<long long>(neg ? -q : q);
+    return MulDivRoundWide(a, b, c);
 }
 
 QRgb ToQRgb(COLORREF c)
@@ -294,6 +306,22 @@ struct CDCImpl {
         return MulDivRound(dy - st.vpOrg.y, st.winExt.cy, st.vpExt.cy) + st.winOrg.y;
     }
     QPoint ToDev(int x, int y) const { return QPoint(Sat(LxToD(x)), Sat(LyToD(y))); }
+    // ToDev of a line's end, kept for the next line, which starts there.
+    QPoint EndToDev(int x, int y)
+    {
+        MappedPoint& m = lastMapped;
+        if (!m.valid || m.x != x || m.y != y || m.winOrg != st.winOrg || m.vpOrg != st.vpOrg ||
+            m.winExt != st.winExt || m.vpExt != st.vpExt)
+            m = MappedPoint{true, x, y, st.winOrg, st.vpOrg, st.winExt, st.vpExt, ToDev(x, y)};
+        return m.dev;
+    }
+    struct MappedPoint {
+        bool valid = false;
+        int x = 0, y = 0;
+        CPoint winOrg, vpOrg;
+        CSize winExt, vpExt;
+        QPoint dev;
+    } lastMapped;
     // Device length of a logical one, at least 0.
     int LenX(long long l) const { return Sat(MulDivRound(std::llabs(l), std::llabs(st.vpExt.cx), std::llabs(st.winExt.cx))); }
     int LenY(long long l) const { return Sat(MulDivRound(std::llabs(l), std::llabs(st.vpExt.cy), std::llabs(st.winExt.cy))); }
@@ -511,18 +539,20 @@ struct CDCImpl {
     }
     int PenStyle() const { return Cosmetic() ? static_cast<int>(st.lp.lopnStyle & PS_STYLE_MASK) : PS_SOLID; }
 
-    // One-pixel line from a to b, b excluded, with the pen's style continuing
-    // from st.stylePos. Only the part inside the coverage box is walked.
-    void CosmeticLine(Coverage& c, QPoint a, QPoint b, bool gaps)
+    // Walks the one-pixel line from a to b, b excluded, with the pen's style
+    // continuing from st.stylePos: put(x, y, on) for every pixel inside box
+    // that shows (on: a pen pixel, else a gap pixel drawn only with gaps).
+    template <class Put>
+    void WalkLine(const QRect& box, QPoint a, QPoint b, bool gaps, int style, Put&& put)
     {
         const long long dx = static_cast<long long>(b.x()) - a.x(), dy = static_cast<long long>(b.y()) - a.y();
         const long long n = std::max(std::llabs(dx), std::llabs(dy));
         if (n == 0)
             return;
-        const std::vector<int>& runs = StyleRuns(PenStyle());
+        const std::vector<int>& runs = StyleRuns(style);
         const bool xMajor = std::llabs(dx) >= std::llabs(dy);
         const long long a0 = xMajor ? a.x() : a.y(), dMaj = xMajor ? dx : dy;
-        const long long lo = xMajor ? c.box.left() : c.box.top(), hi = xMajor ? c.box.right() : c.box.bottom();
+        const long long lo = xMajor ? box.left() : box.top(), hi = xMajor ? box.right() : box.bottom();
         long long k0 = 0, k1 = n; // k in [k0, k1)
         const long long s = dMaj > 0 ? 1 : -1;
         // major = a0 + s*k must lie in [lo, hi]
@@ -534,31 +564,79 @@ struct CDCImpl {
             k1 = std::min(k1, a0 - lo + 1);
         }
         const long long m0 = xMajor ? a.y() : a.x(), dMin = xMajor ? dy : dx;
+        const long long mlo = xMajor ? box.top() : box.left(), mhi = xMajor ? box.bottom() : box.right();
         const bool small = std::llabs(dMin) < (1LL << 30) && n < (1LL << 30);
-        if (c.sparse && k1 > k0)
-            c.pixels.reserve(c.pixels.size() + static_cast<size_t>(k1 - k0));
+        // The minor offset is k * dMin / n rounded half away from zero; in the
+        // small range it is stepped: (2k|dMin| + n) / 2n as quotient q and
+        // remainder r, one step adding 2|dMin| <= 2n.
+        const long long sMin = dMin < 0 ? -1 : 1, aMin = std::llabs(dMin), den = 2 * n;
+        long long q = 0, r = 0;
+        if (small && k1 > k0) {
+            const long long num = 2 * k0 * aMin + n;
+            q = num / den;
+            r = num % den;
+        }
         for (long long k = k0; k < k1; ++k) {
-            const long long maj = a0 + s * k;
             long long off;
             if (small) {
-                // k * dMin / n rounded half away from zero, in plain integers.
-                const long long num = k * dMin;
-                off = num >= 0 ? (2 * num + n) / (2 * n) : -((-2 * num + n) / (2 * n));
+                off = sMin * q;
+                r += 2 * aMin;
+                if (r >= den) {
+                    r -= den;
+                    ++q;
+                }
             } else {
                 off = MulDivRound(k, dMin, n);
             }
             const long long mnr = m0 + off;
-            const long long px = xMajor ? maj : mnr, py = xMajor ? mnr : maj;
-            if (px < c.box.left() || px > c.box.right() || py < c.box.top() || py > c.box.bottom())
+            if (mnr < mlo || mnr > mhi)
                 continue;
             const bool on = runs.empty() || StyleOn(runs, st.stylePos + k);
             if (!on && !gaps)
                 continue;
-            if (c.sparse)
-                c.pixels.emplace_back(QPoint(static_cast<int>(px), static_cast<int>(py)), on ? kFore : kBack);
+            const long long maj = a0 + s * k;
+            if (xMajor)
+                put(static_cast<int>(maj), static_cast<int>(mnr), on);
             else
-                c.img.setPixel(static_cast<int>(px - c.box.x()), static_cast<int>(py - c.box.y()), on ? kFore : kBack);
+                put(static_cast<int>(mnr), static_cast<int>(maj), on);
         }
+    }
+
+    // One-pixel line from a to b, b excluded, into the coverage.
+    void CosmeticLine(Coverage& c, QPoint a, QPoint b, bool gaps)
+    {
+        const long long n = std::max(std::llabs(static_cast<long long>(b.x()) - a.x()),
+                                     std::llabs(static_cast<long long>(b.y()) - a.y()));
+        if (c.sparse)
+            c.pixels.reserve(c.pixels.size() + static_cast<size_t>(std::min<long long>(n, 1LL << 20)));
+        WalkLine(c.box, a, b, gaps, PenStyle(), [&](int x, int y, bool on) {
+            if (c.sparse)
+                c.pixels.emplace_back(QPoint(x, y), on ? kFore : kBack);
+            else
+                c.img.setPixel(x - c.box.x(), y - c.box.y(), on ? kFore : kBack);
+        });
+        st.stylePos += n;
+    }
+
+    // One-pixel line straight onto the image (a thin pen): each pixel of a
+    // single segment comes once, so this is the coverage path without its lists.
+    void ImageLine(const QRect& box, QPoint a, QPoint b)
+    {
+        const long long n = std::max(std::llabs(static_cast<long long>(b.x()) - a.x()),
+                                     std::llabs(static_cast<long long>(b.y()) - a.y()));
+        const int rop = st.rop;
+        const uint32_t pf = ToPix(st.lp.lopnColor), pb = ToPix(st.bk);
+        uchar* bits = image->bits();
+        const qsizetype bpl = image->bytesPerLine();
+        WalkLine(box, a, b, st.bkMode == OPAQUE, static_cast<int>(st.lp.lopnStyle & PS_STYLE_MASK),
+                 [&](int x, int y, bool on) {
+            if (!Visible(x, y))
+                return;
+            const uint32_t colour = on ? pf : pb;
+            QRgb* row = reinterpret_cast<QRgb*>(bits + bpl * y);
+            const uint32_t d = row[x] & 0x00FFFFFFu;
+            row[x] = 0xFF000000u | ((rop ? Rop2(rop, colour, d) : colour) & 0x00FFFFFFu);
+        });
         st.stylePos += n;
     }
 
@@ -1504,12 +1582,36 @@ CPoint CDC::MoveTo(int x, int y)
 
 BOOL CDC::LineTo(int x, int y)
 {
-    const QPoint a = m->ToDev(m->st.cp.x, m->st.cp.y), b = m->ToDev(x, y);
+    const QPoint a = m->EndToDev(m->st.cp.x, m->st.cp.y), b = m->EndToDev(x, y);
     m->st.cp = CPoint(x, y);
     if (m->PenNull() || m->DeviceLine(a, b))
         return TRUE;
+    const int width = m->PenWidth();
+    if (width <= 1 && m->image) {
+        // Thin lines on images, the most common drawing, go straight on:
+        // the line's box grown by the pen, within the image and the clip.
+        long long l = 0, t = 0, r = m->image->width() - 1LL, btm = m->image->height() - 1LL;
+        if (m->st.clipped) {
+            l = std::max<long long>(l, m->st.clipRect.left());
+            t = std::max<long long>(t, m->st.clipRect.top());
+            r = std::min<long long>(r, m->st.clipRect.right());
+            btm = std::min<long long>(btm, m->st.clipRect.bottom());
+        }
+        l = std::max<long long>(l, std::min(a.x(), b.x()) - 2LL);
+        t = std::max<long long>(t, std::min(a.y(), b.y()) - 2LL);
+        r = std::min<long long>(r, std::max(a.x(), b.x()) + 2LL);
+        btm = std::min<long long>(btm, std::max(a.y(), b.y()) + 2LL);
+        if (l > r || t > btm)
+            m->st.stylePos += std::max(std::llabs(static_cast<long long>(b.x()) - a.x()),
+                                       std::llabs(static_cast<long long>(b.y()) - a.y()));
+        else
+            m->ImageLine(QRect(QPoint(static_cast<int>(l), static_cast<int>(t)),
+                               QPoint(static_cast<int>(r), static_cast<int>(btm))),
+                         a, b);
+        return TRUE;
+    }
     Coverage c;
-    if (m->Begin(c, m->BoxOf({a, b}, m->PenWidth() + 1), m->Cosmetic())) {
+    if (m->Begin(c, m->BoxOf({a, b}, width + 1), m->Cosmetic())) {
         if (m->Cosmetic())
             m->CosmeticLine(c, a, b, m->st.bkMode == OPAQUE);
         else

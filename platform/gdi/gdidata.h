@@ -4,6 +4,9 @@
 
 #include <QImage>
 #include <QPainterPath>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 struct GdiData {
@@ -29,9 +32,26 @@ struct FontData : GdiData {
     LOGFONT lf{};
 };
 
+// Shapes of a region made on first use, once for all copies.
+struct RgnDeferred {
+    explicit RgnDeferred(std::function<std::vector<QPainterPath>()> m) : make(std::move(m)) {}
+    const std::vector<QPainterPath>& Get()
+    {
+        std::call_once(once, [this] {
+            made = make();
+            make = nullptr;
+        });
+        return made;
+    }
+    std::function<std::vector<QPainterPath>()> make;
+    std::once_flag once;
+    std::vector<QPainterPath> made;
+};
+
 struct RgnData : GdiData {
     RgnData() : GdiData(OBJ_REGION) {}
     std::vector<QPainterPath> shapes; // union of these areas
+    std::shared_ptr<RgnDeferred> deferred; // when set, shapes are still to come from it
 };
 
 struct BitmapData : GdiData {

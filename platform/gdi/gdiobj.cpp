@@ -74,7 +74,10 @@ BOOL CGdiObject::DeleteObject()
     GdiData* d = GdiDataOf(m_hObject);
     if (d->stock)
         return TRUE;
-    AfxGdiObjectGone(this);
+    // Contexts take a copy of a selected region, so only the other kinds can
+    // still be selected somewhere (and regions come and go with every drawing).
+    if (d->type != OBJ_REGION)
+        AfxGdiObjectGone(this);
     m_hObject = nullptr;
     delete d;
     return TRUE;
@@ -450,9 +453,26 @@ CBitmap* CBitmap::FromHandle(HBITMAP h)
 
 // ---------------------------------------------------------------- regions
 
-static RgnData* Rgn(const CRgn* r)
+static bool PathEmpty(const QPainterPath& p);
+
+// The region's data as it is (deferred shapes not made).
+static RgnData* Rgn0(const CRgn* r)
 {
     return DataAs<CRgn, RgnData>(r, OBJ_REGION);
+}
+
+// The region's data with its shapes made.
+static RgnData* Rgn(const CRgn* r)
+{
+    RgnData* d = Rgn0(r);
+    if (d && d->deferred) {
+        const std::shared_ptr<RgnDeferred> deferred = std::move(d->deferred);
+        d->shapes.clear();
+        for (const QPainterPath& p : deferred->Get())
+            if (!PathEmpty(p))
+                d->shapes.push_back(p);
+    }
+    return d;
 }
 
 static QPainterPath RectPath(int x1, int y1, int x2, int y2)
@@ -541,8 +561,9 @@ static void Assign(CRgn* r, std::vector<QPainterPath> shapes)
         if (!PathEmpty(p))
             d->shapes.push_back(std::move(p));
     // SetData would free the old data first, which may be one of the inputs.
-    RgnData* old = Rgn(r);
+    RgnData* old = Rgn0(r);
     if (old) {
+        old->deferred.reset();
         old->shapes = std::move(d->shapes);
         delete d;
     } else {
@@ -610,9 +631,32 @@ BOOL CRgn::CreateFromPaths(const QPainterPath* paths, int count)
     return TRUE;
 }
 
+BOOL CRgn::CreateDeferred(std::function<std::vector<QPainterPath>()> make)
+{
+    if (!make)
+        return FALSE;
+    DeleteObject();
+    Assign(this, {});
+    Rgn0(this)->deferred = std::make_shared<RgnDeferred>(std::move(make));
+    return TRUE;
+}
+
+BOOL CRgn::AssignRgn(const CRgn* src)
+{
+    RgnData* to = Rgn0(this);
+    RgnData* from = src ? Rgn0(src) : nullptr;
+    if (!to || !from)
+        return FALSE;
+    if (to == from)
+        return TRUE;
+    to->shapes = from->shapes;
+    to->deferred = from->deferred;
+    return TRUE;
+}
+
 int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int mode)
 {
-    if (!m_hObject || !Rgn(this) || !a || !Rgn(a))
+    if (!m_hObject || !Rgn0(this) || !a || !Rgn(a))
         return RGN_ERROR;
     if (mode != RGN_COPY && (!b || !Rgn(b)))
         return RGN_ERROR;
@@ -651,7 +695,7 @@ int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int mode)
 
 void CRgn::SetRectRgn(int x1, int y1, int x2, int y2)
 {
-    if (!Rgn(this))
+    if (!Rgn0(this))
         CreateRectRgn(x1, y1, x2, y2);
     else
         Assign(this, {RectPath(x1, y1, x2, y2)});

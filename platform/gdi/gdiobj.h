@@ -6,6 +6,9 @@
 #include "afx/object.h"
 #include "gdi/gdidefs.h"
 
+#include <functional>
+#include <vector>
+
 class QPainterPath;
 class QImage;
 class CDC;
@@ -109,11 +112,17 @@ public:
     BOOL CreateFromPath(const QPainterPath& path);
     // Union of several paths at once.
     BOOL CreateFromPaths(const QPainterPath* paths, int count);
+    // The union of what make returns, made at the region's first use (copies
+    // made with AssignRgn share it): most pick regions are never asked.
+    BOOL CreateDeferred(std::function<std::vector<QPainterPath>()> make);
 
     // Result into this region (which must exist): NULLREGION, SIMPLEREGION,
     // COMPLEXREGION or RGN_ERROR. b may be nullptr for RGN_COPY.
     int CombineRgn(const CRgn* a, const CRgn* b, int mode);
     int CopyRgn(const CRgn* src) { return CombineRgn(src, nullptr, RGN_COPY); }
+    // As CopyRgn without answering the kind, so that a deferred area stays
+    // deferred; FALSE where either region has no data.
+    BOOL AssignRgn(const CRgn* src);
     void SetRectRgn(int x1, int y1, int x2, int y2);
     void SetRectRgn(LPCRECT rect) { SetRectRgn(rect->left, rect->top, rect->right, rect->bottom); }
 

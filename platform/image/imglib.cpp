@@ -135,42 +135,6 @@ QImage RgbImage(std::span<const BYTE> rgb, UINT width, UINT height)
     return img;
 }
 
-// The picture with a palette when it has at most 256 colours (line sketches
-// have a handful), else a null image.
-QImage PaletteImage(std::span<const BYTE> rgb, UINT width, UINT height)
-{
-    QImage img(static_cast<int>(width), static_cast<int>(height), QImage::Format_Indexed8);
-    if (img.isNull())
-        return img;
-    std::vector<uint32_t> colours;
-    uint32_t last = 0xFFFFFFFFu;
-    uchar lastIndex = 0;
-    for (UINT y = 0; y < height; ++y) {
-        const BYTE* src = rgb.data() + static_cast<size_t>(y) * width * 3;
-        uchar* dst = img.scanLine(static_cast<int>(y));
-        for (UINT x = 0; x < width; ++x, src += 3) {
-            const uint32_t c = (uint32_t(src[0]) << 16) | (uint32_t(src[1]) << 8) | src[2];
-            if (c != last) {
-                auto it = std::find(colours.begin(), colours.end(), c);
-                if (it == colours.end()) {
-                    if (colours.size() == 256)
-                        return QImage();
-                    colours.push_back(c);
-                    it = colours.end() - 1;
-                }
-                last = c;
-                lastIndex = static_cast<uchar>(it - colours.begin());
-            }
-            dst[x] = lastIndex;
-        }
-    }
-    QList<QRgb> table;
-    for (uint32_t c : colours)
-        table.push_back(qRgb((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
-    img.setColorTable(table);
-    return img;
-}
-
 QImage IndexedImage(std::span<const BYTE> pixels, UINT width, UINT height, std::span<const ImgColor> palette)
 {
     QImage img(static_cast<int>(width), static_cast<int>(height), QImage::Format_Indexed8);
@@ -183,6 +147,94 @@ QImage IndexedImage(std::span<const BYTE> pixels, UINT width, UINT height, std::
     for (UINT y = 0; y < height; ++y)
         std::memcpy(img.scanLine(static_cast<int>(y)), pixels.data() + static_cast<size_t>(y) * width, width);
     return img;
+}
+
+// The pixels with a palette when they have at most 256 colours (one bit a
+// pixel for two), else a null image. Sketches are a few colours of lines on
+// white: a palette file holds the same pixels in a third to a 24th of the
+// data and is written in a fraction of the time.
+QImage PaletteImage(std::span<const BYTE> rgb, UINT width, UINT height)
+{
+    QImage idx(static_cast<int>(width), static_cast<int>(height), QImage::Format_Indexed8);
+    if (idx.isNull())
+        return QImage();
+    // Colours by a small open hash (key colour + 1, 0 = free slot).
+    constexpr int kSlots = 1024;
+    std::array<uint32_t, kSlots> keys{};
+    std::array<uchar, kSlots> indexOf{};
+    QList<QRgb> table;
+    uint32_t last = 0xFFFFFFFFu;
+    uchar lastIndex = 0;
+    // Runs of one colour (most of a sketch is white) go 16 pixels at a time,
+    // compared as six words against the colour repeated.
+    constexpr UINT kRun = 16;
+    std::array<BYTE, 3 * kRun> run{};
+    std::array<uint64_t, 6> runWords{};
+    auto inRun = [&runWords](const BYTE* at) {
+        uint64_t diff = 0;
+        for (size_t i = 0; i < runWords.size(); ++i) {
+            uint64_t word;
+            std::memcpy(&word, at + 8 * i, sizeof word);
+            diff |= word ^ runWords[i];
+        }
+        return diff == 0;
+    };
+    for (UINT y = 0; y < height; ++y) {
+        const BYTE* src = rgb.data() + static_cast<size_t>(y) * width * 3;
+        uchar* dst = idx.scanLine(static_cast<int>(y));
+        for (UINT x = 0; x < width; ++x, src += 3) {
+            if (last != 0xFFFFFFFFu && x + kRun <= width && inRun(src)) {
+                std::memset(dst + x, lastIndex, kRun);
+                x += kRun - 1;
+                src += 3 * (kRun - 1);
+                continue;
+            }
+            const uint32_t c = (static_cast<uint32_t>(src[0]) << 16) | (static_cast<uint32_t>(src[1]) << 8) | src[2];
+            if (c != last) {
+                unsigned slot = ((c + 1) * 2654435761u) >> 22;
+                while (keys[slot] != 0 && keys[slot] != c + 1)
+                    slot = (slot + 1) % kSlots;
+                if (keys[slot] == 0) {
+                    if (table.size() == 256)
+                        return QImage();
+                    keys[slot] = c + 1;
+                    indexOf[slot] = static_cast<uchar>(table.size());
+                    table.push_back(0xFF000000u | c);
+                }
+                last = c;
+                lastIndex = indexOf[slot];
+                for (UINT i = 0; i < kRun; ++i)
+                    std::memcpy(run.data() + 3 * i, src, 3);
+                std::memcpy(runWords.data(), run.data(), run.size());
+            }
+            dst[x] = lastIndex;
+        }
+    }
+    if (table.size() > 2) {
+        idx.setColorTable(table);
+        return idx;
+    }
+    while (table.size() < 2)
+        table.push_back(table.isEmpty() ? qRgb(255, 255, 255) : table.front());
+    QImage mono(static_cast<int>(width), static_cast<int>(height), QImage::Format_Mono);
+    if (mono.isNull())
+        return QImage();
+    mono.setColorTable(table);
+    for (UINT y = 0; y < height; ++y) {
+        const uchar* src = idx.constScanLine(static_cast<int>(y));
+        uchar* dst = mono.scanLine(static_cast<int>(y));
+        std::memset(dst, 0, static_cast<size_t>(mono.bytesPerLine()));
+        // Indices are 0 and 1 here: eight of them make a byte, first pixel highest.
+        UINT x = 0;
+        for (; x + 8 <= width; x += 8) {
+            const uchar* q = src + x;
+            dst[x >> 3] = static_cast<uchar>((q[0] << 7) | (q[1] << 6) | (q[2] << 5) | (q[3] << 4) | (q[4] << 3) |
+                                             (q[5] << 2) | (q[6] << 1) | q[7]);
+        }
+        for (; x < width; ++x)
+            dst[x >> 3] |= static_cast<uchar>(src[x] << (7 - (x & 7)));
+    }
+    return mono;
 }
 
 UINT CheckRgb(const CImgDest& dst, std::span<const BYTE> rgb, UINT width, UINT height)

@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -140,6 +141,40 @@ UINT SourcePart(const QImage& img, bool bottomUp, long long x, long long y, long
 
 // The picture on a background of width x height, stretched into the
 // rectangle (pixels).
+// The rendered picture (32-bit pixels) into the tight RGB buffer; false
+// without memory. Pictures are tens of millions of pixels: each goes as one
+// four-byte store (red, green, blue and a byte the next pixel overwrites),
+// the very last one byte by byte.
+bool ToRgb(const QImage& img, std::vector<BYTE>& rgb)
+{
+    const auto w = static_cast<size_t>(img.width()), h = static_cast<size_t>(img.height());
+    try {
+        rgb.assign(w * h * 3, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (w == 0 || h == 0)
+        return true;
+    static_assert(std::endian::native == std::endian::little, "bytes of a word in memory order");
+    BYTE* p = rgb.data();
+    for (size_t y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(static_cast<int>(y)));
+        const size_t n = y + 1 == h ? w - 1 : w;
+        for (size_t x = 0; x < n; ++x, p += 3) {
+            const QRgb v = row[x];
+            const uint32_t bytes = qRed(v) | (qGreen(v) << 8) | (qBlue(v) << 16);
+            std::memcpy(p, &bytes, 4);
+        }
+        if (n < w) {
+            const QRgb v = row[w - 1];
+            p[0] = static_cast<BYTE>(qRed(v));
+            p[1] = static_cast<BYTE>(qGreen(v));
+            p[2] = static_cast<BYTE>(qBlue(v));
+        }
+    }
+    return true;
+}
+
 UINT Compose(const QImage& part, double x0, double y0, double x1, double y1, long long width, long long height,
              COLORREF background, std::vector<BYTE>& rgb, UINT& outW, UINT& outH)
 {
@@ -154,21 +189,9 @@ UINT Compose(const QImage& part, double x0, double y0, double x1, double y1, lon
     const int l = r(x0), t = r(y0);
     dc.DrawImage(l, t, r(x1) - l, r(y1) - t, part);
     const QImage& img = *dc.GetImage();
-    const auto w = static_cast<size_t>(img.width()), h = static_cast<size_t>(img.height());
-    try {
-        rgb.assign(w * h * 3, 0);
-    } catch (const std::bad_alloc&) {
+    if (!ToRgb(img, rgb))
         return IMG_ERR_MEMORY;
-    }
-    for (size_t y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(static_cast<int>(y)));
-        for (size_t x = 0; x < w; ++x) {
-            BYTE* p = &rgb[(y * w + x) * 3];
-            p[0] = static_cast<BYTE>(qRed(row[x]));
-            p[1] = static_cast<BYTE>(qGreen(row[x]));
-            p[2] = static_cast<BYTE>(qBlue(row[x]));
-        }
-    }
+    const auto w = static_cast<size_t>(img.width()), h = static_cast<size_t>(img.height());
     outW = static_cast<UINT>(w);
     outH = static_cast<UINT>(h);
     return IMG_OK;
@@ -367,21 +390,9 @@ UINT ImgRenderMetafile(const CEnhMetaFile& mf, UINT dpiX, UINT dpiY, COLORREF ba
     const int rh = static_cast<int>(std::lround((double(f.bottom) - f.top) * dpiY / 2540.0));
     mf.Play(&dc, CRect(0, 0, std::max(rw, 1), std::max(rh, 1)));
     const QImage& img = *dc.GetImage();
-    const auto w = static_cast<size_t>(img.width()), h = static_cast<size_t>(img.height());
-    try {
-        rgb.assign(w * h * 3, 0);
-    } catch (const std::bad_alloc&) {
+    if (!ToRgb(img, rgb))
         return Done(IMG_ERR_MEMORY);
-    }
-    for (size_t y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(static_cast<int>(y)));
-        for (size_t x = 0; x < w; ++x) {
-            BYTE* p = &rgb[(y * w + x) * 3];
-            p[0] = static_cast<BYTE>(qRed(row[x]));
-            p[1] = static_cast<BYTE>(qGreen(row[x]));
-            p[2] = static_cast<BYTE>(qBlue(row[x]));
-        }
-    }
+    const auto w = static_cast<size_t>(img.width()), h = static_cast<size_t>(img.height());
     width = static_cast<UINT>(w);
     height = static_cast<UINT>(h);
     return Done(IMG_OK);

@@ -78,6 +78,22 @@ void noteCursor(HWND h, QWidget* w)
 QString q(const char* s) { return QString::fromUtf8(s ? s : ""); }
 CString c(const QString& s) { return CString(s.toUtf8().toStdString()); }
 
+// A view's window seen as its control: a tree or list view is not itself a
+// control object, so it answers through the control it aliases.
+CTreeCtrl* asTree(CWnd* w)
+{
+    if (w->IsKindOf(RUNTIME_CLASS(CTreeView)))
+        return &static_cast<CTreeView*>(w)->GetTreeCtrl();
+    return static_cast<CTreeCtrl*>(w);
+}
+
+CListCtrl* asList(CWnd* w)
+{
+    if (w->IsKindOf(RUNTIME_CLASS(CListView)))
+        return &static_cast<CListView*>(w)->GetListCtrl();
+    return static_cast<CListCtrl*>(w);
+}
+
 void sendNotify(HWND from, UINT code, NMHDR* nm)
 {
     WndData* d = AfxWndData(from);
@@ -240,8 +256,8 @@ QWidget* AfxCreateCommonControlWidget(CWnd* wnd, QWidget* parent)
         t->header()->setSectionsClickable(!(d->style & LVS_NOSORTHEADER));
         t->header()->setStretchLastSection(false);
         QObject::connect(t->header(), &QHeaderView::sectionClicked, [h](int col) {
-            if (auto* l = static_cast<CListCtrl*>(CWnd::FromHandle(h)))
-                l->ClickColumn(col);
+            if (CWnd* w = CWnd::FromHandle(h))
+                asList(w)->ClickColumn(col);
         });
         QObject::connect(t, &QTreeWidget::itemSelectionChanged, [h] {
             if (guard)
@@ -296,7 +312,7 @@ bool AfxCommonControlProc(CWnd* wnd, UINT message, WPARAM, LPARAM lParam, LRESUL
     *result = 0;
     CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     if (d->kind == "SysTreeView32") {
-        auto* tree = static_cast<CTreeCtrl*>(wnd);
+        CTreeCtrl* tree = asTree(wnd);
         UINT flags = 0;
         HTREEITEM hit = tree->HitTest(pt, &flags);
         if (hit && message == WM_LBUTTONDOWN && (flags & TVHT_ONITEM))

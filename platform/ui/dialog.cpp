@@ -1,5 +1,6 @@
 // Dialogs, data exchange with the framework's German messages, property sheets.
 #include "ui/dialog.h"
+#include "ui/commctrl.h"
 #include "ui/commdlg.h"
 #include "ui/script.h"
 #include "ui/wndimpl.h"
@@ -531,6 +532,9 @@ static CWnd* makeControl(const CString& kind)
     if (kind.CompareNoCase("msctls_progress32") == 0) return new CProgressCtrl;
     if (kind.CompareNoCase("SCROLLBAR") == 0) return new CScrollBar;
     if (kind.CompareNoCase("TextBrowser") == 0) return new CTextBrowser;
+    if (kind.CompareNoCase("SysListView32") == 0) return new CListCtrl;
+    if (kind.CompareNoCase("SysTreeView32") == 0) return new CTreeCtrl;
+    if (kind.CompareNoCase("SysTabControl32") == 0) return new CTabCtrl;
     return new CWnd;
 }
 

@@ -193,6 +193,36 @@ TEST(OutputModel, PickRegionsAroundWhatWasDrawn)
     }
 }
 
+// The area is worked out only when asked; by then the model may have
+// recorded something else or be gone, and the area is still what was drawn.
+TEST(OutputModel, AreaAskedLaterIsWhatWasDrawnThen)
+{
+    CRgn first, copy;
+    copy.CreateRectRgn(0, 0, 0, 0);
+    {
+        CRecordDC dc;
+        COutputDevice model(&dc, 100.0);
+        model.StartAreaRecording();
+        model.MoveTo(0.0, 0.0);
+        model.LineTo(1.0, 0.0);
+        model.StopAreaRecording();
+        ASSERT_TRUE(model.GetArea(first));
+        ASSERT_TRUE(copy.AssignRgn(&first));
+        model.StartAreaRecording();
+        model.MoveTo(5.0, 5.0);
+        model.LineTo(6.0, 5.0);
+        model.StopAreaRecording();
+    }
+    for (const CRgn* rgn : {&first, &copy}) {
+        EXPECT_TRUE(rgn->PtInRegion(50, 0));
+        EXPECT_FALSE(rgn->PtInRegion(550, 500));
+        CRect box;
+        EXPECT_EQ(rgn->GetRgnBox(&box), SIMPLEREGION);
+        const int w = COutputModel::kPickHalfWidth;
+        EXPECT_EQ(box, CRect(-w, -w, 100 + w, w));
+    }
+}
+
 TEST(OutputModel, TextIsPickableAndRecordingRestarts)
 {
     CDC dc;

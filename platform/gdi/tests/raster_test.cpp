@@ -179,6 +179,59 @@ TEST(Lines, EndPixelIsExcluded)
     }
 }
 
+// Thin lines on images take their own way; a two-point polyline still goes
+// through the general one. Both must set the same pixels in every mode.
+TEST(Lines, ThinLinesMatchTheGeneralPath)
+{
+    const int rops[] = {R2_COPYPEN, R2_XORPEN, R2_NOTXORPEN, R2_NOT, R2_BLACK, R2_WHITE, R2_MASKPEN, R2_NOP};
+    const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT};
+    std::mt19937 rng(3);
+    auto r = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int scene = 0; scene < 8; ++scene) {
+        SCOPED_TRACE(testing::Message() << "scene " << scene);
+        CDC lines, polys;
+        ASSERT_TRUE(lines.CreateImage(90, 70));
+        ASSERT_TRUE(polys.CreateImage(90, 70));
+        Noise(*lines.GetImage());
+        Noise(*polys.GetImage());
+        CRgn clip;
+        clip.CreateEllipticRgn(5, 5, 80, 60);
+        for (CDC* dc : {&lines, &polys}) {
+            if (scene % 2) {
+                dc->SetMapMode(MM_ANISOTROPIC);
+                dc->SetWindowExt(300, 300);
+                dc->SetViewportExt(90, -70);
+                dc->SetViewportOrg(10, 60);
+            }
+            if (scene % 4 == 2)
+                dc->IntersectClipRect(8, 4, 70, 50);
+            if (scene % 4 == 3)
+                dc->SelectClipRgn(&clip);
+        }
+        const int span = scene % 2 ? 320 : 100;
+        for (int i = 0; i < 150; ++i) {
+            const int style = styles[r(0, 4)], rop = rops[r(0, 7)], bkMode = r(0, 1) ? OPAQUE : TRANSPARENT;
+            const COLORREF colour = RGB(r(0, 255), r(0, 255), r(0, 255)), bk = RGB(r(0, 255), r(0, 255), r(0, 255));
+            const POINT seg[2] = {{r(-20, span), r(-20, span)}, {r(-20, span), r(-20, span)}};
+            CPen pen(style, r(0, 1), colour);
+            for (CDC* dc : {&lines, &polys}) {
+                CPen* old = dc->SelectObject(&pen);
+                dc->SetROP2(rop);
+                dc->SetBkMode(bkMode);
+                dc->SetBkColor(bk);
+                if (dc == &lines) {
+                    dc->MoveTo(seg[0].x, seg[0].y);
+                    dc->LineTo(seg[1].x, seg[1].y);
+                } else {
+                    dc->Polyline(seg, 2);
+                }
+                dc->SelectObject(old);
+            }
+        }
+        EXPECT_TRUE(*lines.GetImage() == *polys.GetImage());
+    }
+}
+
 TEST(Lines, XorFrameKeepsItsCorners)
 {
     CDC dc;

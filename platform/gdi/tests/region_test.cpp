@@ -1,6 +1,7 @@
 #include "gdi/gdiobj.h"
 
 #include <gtest/gtest.h>
+#include <QPainterPath>
 
 namespace {
 
@@ -178,6 +179,71 @@ TEST(Objects, LogicalRecords)
     ASSERT_TRUE(bmp.CreateBitmap(2, 1, 1, 24, bits));
     EXPECT_EQ(bmp.GetBitmapDimension(), CSize(2, 1));
     EXPECT_FALSE(bmp.LoadFromFile("/nonexistent/picture.bmp"));
+}
+
+// A deferred region is made at its first use, once for it and its copies;
+// until then it costs nothing, and a region replaced before use never makes it.
+TEST(Regions, DeferredAreaIsMadeOnceWhenFirstAsked)
+{
+    int made = 0;
+    auto make = [&made] {
+        ++made;
+        QPainterPath p;
+        p.addRect(QRectF(0, 0, 10, 10));
+        return std::vector<QPainterPath>{p, QPainterPath()};
+    };
+    CRgn rgn, copy, other;
+    ASSERT_TRUE(rgn.CreateDeferred(make));
+    copy.CreateRectRgn(50, 50, 60, 60);
+    ASSERT_TRUE(copy.AssignRgn(&rgn));
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(copy.PtInRegion(5, 5));
+    EXPECT_FALSE(copy.PtInRegion(55, 55)) << "the copy's old area is gone";
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(rgn.PtInRegion(9, 9));
+    EXPECT_FALSE(rgn.PtInRegion(10, 10));
+    CRect box;
+    EXPECT_EQ(rgn.GetRgnBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box, CRect(0, 0, 10, 10));
+    int count = -1;
+    rgn.GetPaths(&count);
+    EXPECT_EQ(count, 1) << "empty pieces are dropped as for made regions";
+    EXPECT_EQ(made, 1);
+
+    other.CreateRectRgn(5, 5, 15, 15);
+    CRgn both;
+    both.CreateRectRgn(0, 0, 0, 0);
+    ASSERT_TRUE(both.CreateDeferred(make));
+    EXPECT_EQ(both.CombineRgn(&both, &other, RGN_AND), SIMPLEREGION);
+    EXPECT_TRUE(both.PtInRegion(7, 7));
+    EXPECT_FALSE(both.PtInRegion(2, 2));
+    EXPECT_EQ(made, 2);
+
+    CRgn replaced;
+    ASSERT_TRUE(replaced.CreateDeferred(make));
+    replaced.SetRectRgn(20, 20, 30, 30);
+    EXPECT_TRUE(replaced.PtInRegion(25, 25));
+    EXPECT_FALSE(replaced.PtInRegion(5, 5));
+    ASSERT_TRUE(replaced.CreateDeferred(make));
+    replaced.CreateRectRgn(0, 0, 1, 1);
+    EXPECT_FALSE(replaced.PtInRegion(5, 5));
+    EXPECT_EQ(made, 2);
+}
+
+TEST(Regions, AssignNeedsTwoRegionsAndAMaker)
+{
+    CRgn none, a, b;
+    a.CreateRectRgn(0, 0, 4, 4);
+    EXPECT_FALSE(a.AssignRgn(&none));
+    EXPECT_FALSE(a.AssignRgn(nullptr));
+    EXPECT_FALSE(none.AssignRgn(&a));
+    EXPECT_TRUE(a.AssignRgn(&a));
+    EXPECT_TRUE(a.PtInRegion(1, 1));
+    b.CreateRectRgn(0, 0, 0, 0);
+    EXPECT_TRUE(b.AssignRgn(&a));
+    a.SetRectRgn(10, 10, 12, 12);
+    EXPECT_TRUE(b.PtInRegion(1, 1)) << "a copy keeps its own shapes";
+    EXPECT_FALSE(b.CreateDeferred(nullptr));
 }
 
 } // namespace

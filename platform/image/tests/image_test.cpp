@@ -499,6 +499,74 @@ TEST(ImageFormats, TextChunksAreHandedOut)
     EXPECT_EQ(texts[0].value, "Rahmen");
 }
 
+// PNG pictures keep every pixel whatever their depth: few colours go with a
+// palette (one bit a pixel for two), more as full colour.
+struct PngDepthCase {
+    const char* name;
+    int colours;   // distinct colours in the picture
+    int bitDepth;  // of the file's header
+    int colourType; // 3 palette, 2 RGB
+};
+
+class PngDepth : public testing::TestWithParam<PngDepthCase> {};
+
+TEST_P(PngDepth, KeepsEveryPixel)
+{
+    const PngDepthCase& c = GetParam();
+    // Odd width: the last byte of a one-bit row is partly used; long white
+    // runs with single pixels of the other colours between them.
+    const UINT w = 203, h = 41;
+    std::vector<BYTE> rgb(static_cast<size_t>(w) * h * 3, 255);
+    std::mt19937 rng(11);
+    for (UINT i = 0; i < w * h; ++i) {
+        const int k = static_cast<int>(rng() % 7 == 0 ? i % static_cast<UINT>(c.colours) : 0);
+        // Colour 0 is white; the others a spread of distinct ones.
+        const uint32_t colour = k == 0 ? 0xFFFFFFu : static_cast<uint32_t>(k) * 0x010203u;
+        rgb[3 * i] = static_cast<BYTE>(colour >> 16);
+        rgb[3 * i + 1] = static_cast<BYTE>(colour >> 8);
+        rgb[3 * i + 2] = static_cast<BYTE>(colour);
+    }
+    if (c.colours > 1) {
+        // Every colour at least once, the last at the very last pixel.
+        for (int k = 1; k < c.colours; ++k) {
+            const size_t at = (k == c.colours - 1) ? static_cast<size_t>(w) * h - 1 : static_cast<size_t>(k) * 5;
+            const uint32_t colour = static_cast<uint32_t>(k) * 0x010203u;
+            rgb[3 * at] = static_cast<BYTE>(colour >> 16);
+            rgb[3 * at + 1] = static_cast<BYTE>(colour >> 8);
+            rgb[3 * at + 2] = static_cast<BYTE>(colour);
+        }
+    }
+    std::set<uint32_t> seen;
+    for (size_t i = 0; i < rgb.size(); i += 3)
+        seen.insert((uint32_t(rgb[i]) << 16) | (uint32_t(rgb[i + 1]) << 8) | rgb[i + 2]);
+    ASSERT_EQ(seen.size(), static_cast<size_t>(c.colours));
+
+    const std::string path = TempPath(std::string("depth-") + c.name + ".png");
+    CImgDest dst;
+    ASSERT_TRUE(dst.Open(path.c_str()));
+    ASSERT_EQ(ImgWritePNG(dst, rgb, w, h), IMG_OK);
+    dst.Close();
+    CImgSource src;
+    ASSERT_TRUE(src.Open(path.c_str()));
+    const std::span<const BYTE> file = src.Data();
+    ASSERT_GT(file.size(), 26u);
+    EXPECT_EQ(file[24], c.bitDepth);
+    EXPECT_EQ(file[25], c.colourType);
+    std::vector<BYTE> back;
+    UINT bw = 0, bh = 0;
+    ASSERT_EQ(ImgReadPNG(src, back, bw, bh), IMG_OK);
+    EXPECT_EQ(bw, w);
+    EXPECT_EQ(bh, h);
+    EXPECT_EQ(back, rgb);
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, PngDepth,
+                         testing::Values(PngDepthCase{"OneColour", 1, 1, 3}, PngDepthCase{"BlackOnWhite", 2, 1, 3},
+                                         PngDepthCase{"ThreeColours", 3, 8, 3},
+                                         PngDepthCase{"FullPalette", 256, 8, 3},
+                                         PngDepthCase{"TooManyForAPalette", 257, 8, 2}),
+                         [](const testing::TestParamInfo<PngDepthCase>& i) { return std::string(i.param.name); });
+
 } // namespace
 
 namespace {
