@@ -93,7 +93,41 @@ double CWgvVerlauf::GetY(int index) const
     return p ? p->GetY() : kNoPoint;
 }
 
-void CWgvVerlauf::AddPoint(double x, double value) { m_points.AddTail(new CWgvResult(x, value)); }
+void CWgvVerlauf::PutPoint(CTypedPtrList<CObList, CWgvResult*>& points, POSITION& refill, bool refilling, double x,
+                           double value)
+{
+    if (refilling && refill) {
+        points.GetNext(refill)->SetValues(nullptr, x, value);
+        return;
+    }
+    points.AddTail(new CWgvResult(x, value));
+}
+
+void CWgvVerlauf::DropFrom(CTypedPtrList<CObList, CWgvResult*>& points, POSITION refill)
+{
+    while (refill) {
+        POSITION at = refill;
+        delete points.GetNext(refill);
+        points.RemoveAt(at);
+    }
+}
+
+void CWgvVerlauf::BeginRefill()
+{
+    m_refilling = true;
+    m_refill = m_points.GetHeadPosition();
+}
+
+void CWgvVerlauf::EndRefill()
+{
+    if (!m_refilling)
+        return;
+    m_refilling = false;
+    DropFrom(m_points, m_refill);
+    m_refill = nullptr;
+}
+
+void CWgvVerlauf::AddPoint(double x, double value) { PutPoint(m_points, m_refill, m_refilling, x, value); }
 
 void CWgvVerlauf::InsertPoint(double x, double value)
 {
@@ -320,7 +354,21 @@ double CWgvVerlauf2::GetY2(int index) const
     return p ? p->GetY() : kNoPoint;
 }
 
-void CWgvVerlauf2::AddPoint2(double x, double value) { m_points2.AddTail(new CWgvResult(x, value)); }
+void CWgvVerlauf2::AddPoint2(double x, double value) { PutPoint(m_points2, m_refill2, m_refilling, x, value); }
+
+void CWgvVerlauf2::BeginRefill()
+{
+    CWgvVerlauf::BeginRefill();
+    m_refill2 = m_points2.GetHeadPosition();
+}
+
+void CWgvVerlauf2::EndRefill()
+{
+    if (m_refilling)
+        DropFrom(m_points2, m_refill2);
+    m_refill2 = nullptr;
+    CWgvVerlauf::EndRefill();
+}
 
 double CWgvVerlauf2::ValueAt(double x, BOOL left) { return Lookup(m_points2, x, left); }
 
