@@ -46,6 +46,9 @@ public:
     void SetBeam(CWgvBalken* beam) { m_pBeam = beam; }
 
 protected:
+    friend void WgvAddZeroShearPoints(CWgvVerlauf& moment, CWgvVerlauf& shear);
+    // The points ValueAt reads.
+    virtual const CTypedPtrList<CObList, CWgvResult*>& ValuePoints() const { return m_points; }
     static double Lookup(const CTypedPtrList<CObList, CWgvResult*>& points, double x, BOOL left);
     static void ClearPoints(CTypedPtrList<CObList, CWgvResult*>& points);
     // Writes over the point at refill (and moves it on) or appends.
@@ -89,6 +92,9 @@ public:
     void AddPoint2(double x, double value);
     void BeginRefill() override;
     void EndRefill() override;
+
+protected:
+    const CTypedPtrList<CObList, CWgvResult*>& ValuePoints() const override { return m_points2; }
 
 private:
     CTypedPtrList<CObList, CWgvResult*> m_points2;
