@@ -21,6 +21,7 @@ const int g_nKnodeChartTextSize = 4;
 CString CWgvChart::GetName() { return m_pType ? m_pType->GetName() : CWgvObject::GetName(); }
 int CWgvChart::Draw(COutputModel*) { return 0; }
 void CWgvChart::Clear() {}
+void CWgvChart::ClearForRefill() { Clear(); }
 double CWgvChart::GetValueText(CWgvBalken*, double, CString&) { return 0.0; }
 int CWgvChart::GetPointCount(CWgvBalken*) { return 0; }
 double CWgvChart::GetX(CWgvBalken*, int) { return 0.0; }
@@ -68,12 +69,34 @@ void CWgvBeamChart::Clear()
         delete e->m_pCurve;
         delete e;
     }
+    for (auto& spare : m_spare)
+        delete spare.second;
+    m_spare.clear();
+}
+
+void CWgvBeamChart::ClearForRefill()
+{
+    TakeCurves(m_spare);
 }
 
 void CWgvBeamChart::AddCurve(CWgvVerlauf* curve, CWgvBalken* beam)
 {
     if (curve)
         m_entries.AddTail(new C_SBeamChart(curve, beam));
+}
+
+void CWgvBeamChart::TakeCurves(std::vector<std::pair<CWgvBalken*, CWgvVerlauf*>>& curves)
+{
+    if (&curves != &m_spare) {
+        curves.insert(curves.end(), m_spare.begin(), m_spare.end());
+        m_spare.clear();
+    }
+    curves.reserve(curves.size() + static_cast<size_t>(m_entries.GetCount()));
+    while (!m_entries.IsEmpty()) {
+        C_SBeamChart* e = m_entries.RemoveHead();
+        curves.emplace_back(e->m_pBeam, e->m_pCurve);
+        delete e;
+    }
 }
 
 void CWgvBeamChart::RemoveBeamEntries(CWgvBalken* beam)

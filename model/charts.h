@@ -5,6 +5,9 @@
 #include "afx/cstring.h"
 #include "model/wgvobject.h"
 
+#include <utility>
+#include <vector>
+
 class COutputModel;
 class CWgvBalken;
 class CWgvVertex;
@@ -53,6 +56,8 @@ public:
     virtual int Draw(COutputModel* model);
     using CWgvObject::Draw;
     virtual void Clear();
+    // Empties the chart as Clear does, for a new calculation to fill it.
+    virtual void ClearForRefill();
     virtual double GetValueText(CWgvBalken* beam, double x, CString& text);
     virtual int GetPointCount(CWgvBalken* beam);
     virtual double GetX(CWgvBalken* beam, int i);
@@ -78,6 +83,9 @@ public:
     BOOL HitTest(int x, int y) override;
     int Draw(COutputModel* model) override;
     void Clear() override;
+    // Keeps the curves aside (not shown, not stored), so that the next fill
+    // writes its points into their storage; Clear drops them.
+    void ClearForRefill() override;
     double GetValueText(CWgvBalken* beam, double x, CString& text) override;
     int GetPointCount(CWgvBalken* beam) override;
     double GetX(CWgvBalken* beam, int i) override;
@@ -86,6 +94,9 @@ public:
     // Takes ownership of the curve.
     void AddCurve(CWgvVerlauf* curve, CWgvBalken* beam);
     void RemoveBeamEntries(CWgvBalken* beam);
+    // Hands every curve with its beam, the ones kept aside first, to the
+    // caller, who owns them then; the chart is left empty.
+    void TakeCurves(std::vector<std::pair<CWgvBalken*, CWgvVerlauf*>>& curves);
     POSITION GetHeadPosition() const { return m_entries.GetHeadPosition(); }
     CWgvVerlauf* GetNextCurve(POSITION& pos) const;
     CWgvBalken* FindBeamOfCurve(const CWgvVerlauf* curve) const;
@@ -95,6 +106,7 @@ private:
     CWgvVerlauf* FindCurve(const CWgvBalken* beam) const;
 
     CTypedPtrList<CObList, C_SBeamChart*> m_entries;
+    std::vector<std::pair<CWgvBalken*, CWgvVerlauf*>> m_spare;
 };
 
 class CWgvKnodeChart : public CWgvChart {

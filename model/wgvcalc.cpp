@@ -16,6 +16,8 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // ---------------------------------------------------------------- solver driver
@@ -257,10 +259,27 @@ void SendFrame(CWgvSystem& system, IStructuralSystem& solver, Progress& at)
 {
     auto& nodes = system.GetNodeList();
     auto& beams = system.GetBeamList();
+    // The nodes of active beams, gathered once: asking the system node by
+    // node walks every beam for each.
+    std::unordered_set<const CWgvVertex*> used;
+    used.reserve(static_cast<size_t>(beams.GetCount()) * 2);
+    for (POSITION pos = beams.GetHeadPosition(); pos;) {
+        const CWgvBalken* beam = beams.GetNext(pos);
+        if (beam->IsActive()) {
+            used.insert(beam->GetStartVertex());
+            used.insert(beam->GetEndVertex());
+        }
+    }
     for (POSITION pos = nodes.GetHeadPosition(); pos;) {
         CWgvVertex* node = nodes.GetNext(pos);
-        if (!system.IsNodeInUse(node))
+        if (!node)
             continue;
+        // Marked as the system marks a node in use or not.
+        if (used.count(node) == 0) {
+            node->Deactivate();
+            continue;
+        }
+        node->Activate();
         at.node = node;
         node->SetSolverIndex(solver.CreateKnode(node->GetX(), node->GetY()));
     }
@@ -386,6 +405,23 @@ private:
 
 using BeamCurves = std::map<const CWgvBalken*, CWgvVerlauf*>;
 
+// A curve of the last calculation that may take this one's points: of the
+// same kind, on the same beam and held by nothing but its chart.
+bool Reusable(const CWgvVerlauf* curve, const CWgvBalken* beam, bool deformedShape)
+{
+    const CRuntimeClass* kind = deformedShape ? RUNTIME_CLASS(CWgvVerlauf2) : RUNTIME_CLASS(CWgvVerlauf);
+    return curve && curve->GetRuntimeClass() == kind && curve->GetBeam() == beam && !curve->GetAutomationLink() &&
+           curve->GetRefCount() == 0;
+}
+
+// As a new curve: not selected, active, with an empty pick region.
+void ResetCurve(CWgvVerlauf& curve)
+{
+    curve.Deselect();
+    curve.Activate();
+    curve.GetPickRegion().SetRectRgn(0, 0, 0, 0);
+}
+
 BeamCurves ReadBeamCurves(CWgvSystem& system, CWgvLoadCase& loadCase, IStructuralSystem& solver, short lc,
                           const char* name, bool deformedShape)
 {
@@ -394,14 +430,35 @@ BeamCurves ReadBeamCurves(CWgvSystem& system, CWgvLoadCase& loadCase, IStructura
     auto* chart = dynamic_cast<CWgvBeamChart*>(system.GetChart(&loadCase, name, TRUE));
     if (!chart)
         return made;
-    chart->Clear();
+    // The last calculation's curves keep their storage for this one's
+    // points: a drag recalculates on every move.
+    std::vector<std::pair<CWgvBalken*, CWgvVerlauf*>> taken;
+    chart->TakeCurves(taken);
+    std::unordered_map<const CWgvBalken*, std::unique_ptr<CWgvVerlauf>> previous;
+    previous.reserve(taken.size());
+    for (auto& [beam, curve] : taken) {
+        std::unique_ptr<CWgvVerlauf> owned(curve);
+        if (Reusable(curve, beam, deformedShape))
+            previous.emplace(beam, std::move(owned)); // a second one for a beam is dropped
+    }
     auto& beams = system.GetBeamList();
     for (POSITION pos = beams.GetHeadPosition(); pos;) {
         CWgvBalken* beam = beams.GetNext(pos);
         if (!Sendable(beam))
             continue;
-        std::unique_ptr<CWgvVerlauf> curve(deformedShape ? new CWgvVerlauf2(beam) : new CWgvVerlauf(beam));
-        curve->LoadFromSolver(&solver, lc, setting);
+        std::unique_ptr<CWgvVerlauf> curve;
+        const auto old = previous.find(beam);
+        if (old != previous.end()) {
+            curve = std::move(old->second);
+            previous.erase(old);
+            ResetCurve(*curve);
+            curve->BeginRefill();
+            curve->LoadFromSolver(&solver, lc, setting);
+            curve->EndRefill();
+        } else {
+            curve.reset(deformedShape ? new CWgvVerlauf2(beam) : new CWgvVerlauf(beam));
+            curve->LoadFromSolver(&solver, lc, setting);
+        }
         made[beam] = curve.get();
         chart->AddCurve(curve.release(), beam);
     }

@@ -703,7 +703,13 @@ BOOL CWgvSystem::CalcLoadCase(CWgvLoadCase* loadCase)
 {
     if (!loadCase || !loadCase->NeedsCalculation())
         return FALSE;
-    ClearCharts(loadCase);
+    // Emptied as by ClearCharts, the beam charts keeping their storage for
+    // the new results.
+    for (POSITION pos = m_charts.GetHeadPosition(); pos;) {
+        CWgvChart* c = m_charts.GetNext(pos);
+        if (c->GetLoadCase() == loadCase)
+            c->ClearForRefill();
+    }
     // A calculation that failed (no solver, refused, kinematic) is no success
     // for the caller; the load case stays quiet until the next edit all the same.
     const int ok = Calc(loadCase);

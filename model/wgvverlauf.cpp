@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -93,7 +94,41 @@ double CWgvVerlauf::GetY(int index) const
     return p ? p->GetY() : kNoPoint;
 }
 
-void CWgvVerlauf::AddPoint(double x, double value) { m_points.AddTail(new CWgvResult(x, value)); }
+void CWgvVerlauf::PutPoint(CTypedPtrList<CObList, CWgvResult*>& points, POSITION& refill, bool refilling, double x,
+                           double value)
+{
+    if (refilling && refill) {
+        points.GetNext(refill)->SetValues(nullptr, x, value);
+        return;
+    }
+    points.AddTail(new CWgvResult(x, value));
+}
+
+void CWgvVerlauf::DropFrom(CTypedPtrList<CObList, CWgvResult*>& points, POSITION refill)
+{
+    while (refill) {
+        POSITION at = refill;
+        delete points.GetNext(refill);
+        points.RemoveAt(at);
+    }
+}
+
+void CWgvVerlauf::BeginRefill()
+{
+    m_refilling = true;
+    m_refill = m_points.GetHeadPosition();
+}
+
+void CWgvVerlauf::EndRefill()
+{
+    if (!m_refilling)
+        return;
+    m_refilling = false;
+    DropFrom(m_points, m_refill);
+    m_refill = nullptr;
+}
+
+void CWgvVerlauf::AddPoint(double x, double value) { PutPoint(m_points, m_refill, m_refilling, x, value); }
 
 void CWgvVerlauf::InsertPoint(double x, double value)
 {
@@ -125,12 +160,103 @@ BOOL CWgvVerlauf::AddJump(double x, double change, double tolerance)
     return TRUE;
 }
 
+namespace {
+// Interpolated between points; at a jump the left or the right value; the
+// first or last point's value beyond the ends; 0.0 without points. points:
+// a range of objects with GetX and GetY, or pointers to them.
+template <class Points> double LookupIn(const Points& points, double x, BOOL left)
+{
+    auto px = [](const auto& p) {
+        if constexpr (std::is_pointer_v<std::decay_t<decltype(p)>>)
+            return p->GetX();
+        else
+            return p.GetX();
+    };
+    auto py = [](const auto& p) {
+        if constexpr (std::is_pointer_v<std::decay_t<decltype(p)>>)
+            return p->GetY();
+        else
+            return p.GetY();
+    };
+    bool haveBefore = false, haveAt = false, haveAfter = false;
+    double bx = 0.0, by = 0.0, firstAt = 0.0, lastAt = 0.0, ax = 0.0, ay = 0.0;
+    for (const auto& p : points) {
+        const double x0 = px(p);
+        if (std::fabs(x0 - x) < kSamePlace) {
+            if (!haveAt)
+                firstAt = py(p);
+            haveAt = true;
+            lastAt = py(p);
+        } else if (x0 < x) {
+            haveBefore = true;
+            bx = x0;
+            by = py(p);
+        } else {
+            haveAfter = true;
+            ax = x0;
+            ay = py(p);
+            break;
+        }
+    }
+    if (haveAt)
+        return left ? firstAt : lastAt;
+    if (haveBefore && haveAfter) {
+        const double t = (x - bx) / (ax - bx);
+        return by + t * (ay - by);
+    }
+    if (haveBefore)
+        return by;
+    if (haveAfter)
+        return ay;
+    return 0.0;
+}
+
+// A list of points walked as a range.
+struct ListRange {
+    const CTypedPtrList<CObList, CWgvResult*>& list;
+    struct Iter {
+        const CTypedPtrList<CObList, CWgvResult*>* list;
+        POSITION pos;
+        CWgvResult* operator*() const { return list->GetAt(pos); }
+        Iter& operator++()
+        {
+            list->GetNext(pos);
+            return *this;
+        }
+        bool operator!=(const Iter& o) const { return pos != o.pos; }
+    };
+    Iter begin() const { return {&list, list.GetHeadPosition()}; }
+    Iter end() const { return {&list, nullptr}; }
+};
+
+// A snapshot of a curve's points, for many lookups in a row.
+struct PointValue {
+    double x, y;
+    double GetX() const { return x; }
+    double GetY() const { return y; }
+};
+
+std::vector<PointValue> Snapshot(const CTypedPtrList<CObList, CWgvResult*>& points)
+{
+    std::vector<PointValue> v;
+    v.reserve(static_cast<size_t>(points.GetCount()));
+    for (POSITION pos = points.GetHeadPosition(); pos;) {
+        const CWgvResult* p = points.GetNext(pos);
+        v.push_back({p->GetX(), p->GetY()});
+    }
+    return v;
+}
+} // namespace
+
 void WgvAddZeroShearPoints(CWgvVerlauf& moment, CWgvVerlauf& shear)
 {
+    // The curves read once: the lookups below walk them many times.
+    const std::vector<PointValue> momentAt = Snapshot(moment.ValuePoints());
+    const std::vector<PointValue> shearAt = Snapshot(shear.ValuePoints());
     // The places of the moment curve, in order, each once.
     std::vector<double> places;
-    for (int i = 0; i < moment.GetCount(); ++i) {
-        const double x = moment.GetX(i);
+    for (POSITION pos = moment.m_points.GetHeadPosition(); pos;) {
+        const double x = moment.m_points.GetNext(pos)->GetX();
         if (places.empty() || std::fabs(x - places.back()) >= kSamePlace)
             places.push_back(x);
     }
@@ -140,8 +266,8 @@ void WgvAddZeroShearPoints(CWgvVerlauf& moment, CWgvVerlauf& shear)
         if (!(h > 0.0))
             continue;
         // Right of the first place, left of the second.
-        const double M0 = moment.ValueAt(x0, FALSE), M1 = moment.ValueAt(x1, TRUE);
-        const double m0 = shear.ValueAt(x0, FALSE), m1 = shear.ValueAt(x1, TRUE);
+        const double M0 = LookupIn(momentAt, x0, FALSE), M1 = LookupIn(momentAt, x1, TRUE);
+        const double m0 = LookupIn(shearAt, x0, FALSE), m1 = LookupIn(shearAt, x1, TRUE);
         // h dM/dx of the cubic over t in 0..1: a t² + b t + c.
         const double a = 6.0 * (M0 - M1) + 3.0 * h * (m0 + m1);
         const double b = 6.0 * (M1 - M0) - h * (4.0 * m0 + 2.0 * m1);
@@ -183,36 +309,10 @@ void WgvAddZeroShearPoints(CWgvVerlauf& moment, CWgvVerlauf& shear)
     }
 }
 
+
 double CWgvVerlauf::Lookup(const CTypedPtrList<CObList, CWgvResult*>& points, double x, BOOL left)
 {
-    const CWgvResult* before = nullptr; // last point left of x
-    const CWgvResult* firstAt = nullptr;
-    const CWgvResult* lastAt = nullptr;
-    const CWgvResult* after = nullptr; // first point right of x
-    for (POSITION pos = points.GetHeadPosition(); pos;) {
-        const CWgvResult* p = points.GetNext(pos);
-        if (std::fabs(p->GetX() - x) < kSamePlace) {
-            if (!firstAt)
-                firstAt = p;
-            lastAt = p;
-        } else if (p->GetX() < x) {
-            before = p;
-        } else {
-            after = p;
-            break;
-        }
-    }
-    if (firstAt)
-        return left ? firstAt->GetY() : lastAt->GetY();
-    if (before && after) {
-        const double t = (x - before->GetX()) / (after->GetX() - before->GetX());
-        return before->GetY() + t * (after->GetY() - before->GetY());
-    }
-    if (before)
-        return before->GetY();
-    if (after)
-        return after->GetY();
-    return 0.0;
+    return LookupIn(ListRange{points}, x, left);
 }
 
 double CWgvVerlauf::ValueAt(double x, BOOL left) { return Lookup(m_points, x, left); }
@@ -327,7 +427,21 @@ double CWgvVerlauf2::GetY2(int index) const
     return p ? p->GetY() : kNoPoint;
 }
 
-void CWgvVerlauf2::AddPoint2(double x, double value) { m_points2.AddTail(new CWgvResult(x, value)); }
+void CWgvVerlauf2::AddPoint2(double x, double value) { PutPoint(m_points2, m_refill2, m_refilling, x, value); }
+
+void CWgvVerlauf2::BeginRefill()
+{
+    CWgvVerlauf::BeginRefill();
+    m_refill2 = m_points2.GetHeadPosition();
+}
+
+void CWgvVerlauf2::EndRefill()
+{
+    if (m_refilling)
+        DropFrom(m_points2, m_refill2);
+    m_refill2 = nullptr;
+    CWgvVerlauf::EndRefill();
+}
 
 double CWgvVerlauf2::ValueAt(double x, BOOL left) { return Lookup(m_points2, x, left); }
 

@@ -37,16 +37,31 @@ public:
     // the last one there, that value plus change. FALSE when no point is
     // there.
     BOOL AddJump(double x, double change, double tolerance);
+    // Between these two, AddPoint (and AddPoint2) write over the points the
+    // curve holds, in order, before appending; the end drops what was not
+    // written over. A recalculation keeps its points' storage this way.
+    virtual void BeginRefill();
+    virtual void EndRefill();
     CWgvBalken* GetBeam() const { return m_pBeam; }
     void SetBeam(CWgvBalken* beam) { m_pBeam = beam; }
 
 protected:
+    friend void WgvAddZeroShearPoints(CWgvVerlauf& moment, CWgvVerlauf& shear);
+    // The points ValueAt reads.
+    virtual const CTypedPtrList<CObList, CWgvResult*>& ValuePoints() const { return m_points; }
     static double Lookup(const CTypedPtrList<CObList, CWgvResult*>& points, double x, BOOL left);
     static void ClearPoints(CTypedPtrList<CObList, CWgvResult*>& points);
+    // Writes over the point at refill (and moves it on) or appends.
+    static void PutPoint(CTypedPtrList<CObList, CWgvResult*>& points, POSITION& refill, bool refilling, double x,
+                         double value);
+    // Deletes the points from refill on.
+    static void DropFrom(CTypedPtrList<CObList, CWgvResult*>& points, POSITION refill);
     CWgvResult* PointAt(int index) const;
 
     CTypedPtrList<CObList, CWgvResult*> m_points;
     CWgvBalken* m_pBeam;
+    POSITION m_refill = nullptr;
+    bool m_refilling = false;
 };
 
 // Adds the places of zero shear between the places both curves hold, with
@@ -75,7 +90,13 @@ public:
     double GetX2(int index) const;
     double GetY2(int index) const;
     void AddPoint2(double x, double value);
+    void BeginRefill() override;
+    void EndRefill() override;
+
+protected:
+    const CTypedPtrList<CObList, CWgvResult*>& ValuePoints() const override { return m_points2; }
 
 private:
     CTypedPtrList<CObList, CWgvResult*> m_points2;
+    POSITION m_refill2 = nullptr;
 };

@@ -390,10 +390,21 @@ WkXY* Beam::Curve(int resultId)
     }
 }
 
+int Beam::PointCount(int resultId)
+{
+    WkXY* curve = Curve(resultId);
+    if (!curve)
+        return 0;
+    const int n = m_pointCount[resultId];
+    return n >= 0 ? n : curve->Count();
+}
+
 void Beam::ResetResults()
 {
     for (WkXY* curve : {&m_q, &m_my, &m_phi, &m_w, &m_n, &m_u, &m_dX, &m_dY})
         curve->Clear();
+    for (int& n : m_pointCount)
+        n = 0;
     m_F *= 0.0;
     m_U *= 0.0;
     m_G *= 0.0;
@@ -403,6 +414,8 @@ void Beam::ResetResults()
 void Beam::ComputeResults(int loadCase, const Vector& solution)
 {
     ResetResults();
+    for (int& n : m_pointCount)
+        n = -1;  // until every curve is complete
     Recompute();
     Vector u(6);
     Require(u);
@@ -484,6 +497,8 @@ void Beam::ComputeResults(int loadCase, const Vector& solution)
         m_dX.AddPoint(p.x, s * p.w + c * p.u, 1);
     for (const Sample& p : samples)
         m_dY.AddPoint(p.x, s * p.u - c * p.w, 1);
+    for (int id = kResMoment; id <= kResW; ++id)
+        m_pointCount[id] = Curve(id)->Count();  // while the points are at hand
 
     if (m_a->GetFix())
         m_a->AddReaction(m_G(1), m_G(2), m_G(3));

@@ -167,6 +167,9 @@ public:
     void ResetResults();
     void ComputeResults(int loadCase, const Vector& solution);
     WkXY* Curve(int resultId);
+    // The points of a result curve, as counted when the results were made:
+    // walking a curve cold for its count costs as much as reading it.
+    int PointCount(int resultId);
     const Vector& EndForces() const { return m_F; }
     const Vector& EndDisplacements() const { return m_U; }
     const Vector& GlobalEndForces() const { return m_G; }
@@ -185,6 +188,7 @@ protected:
     double m_intervals = 20.0;
     double m_N = 0.0;
     WkXY m_q, m_my, m_phi, m_w, m_n, m_u, m_dX, m_dY;
+    int m_pointCount[kResW + 1] = {};  // by result id; -1: count the curve
 };
 
 class BeamHingeA : public Beam {

@@ -312,7 +312,7 @@ Status StructuralSystem::NumResult(short nr, short, short resId, short* count)
     const int id = std::abs(static_cast<int>(resId));
     if (!beam || id < 1 || id > 7)
         return Status::InvalidArg;
-    const int points = beam->Curve(id)->Count();
+    const int points = beam->PointCount(id);
     *count = static_cast<short>(points > kMaxNumber ? kMaxNumber : points);
     return Status::Ok;
 }

@@ -261,3 +261,76 @@ INSTANTIATE_TEST_SUITE_P(Angles, CurveLabels,
                          });
 
 } // namespace
+
+namespace {
+
+struct RefillCase {
+    const char* name;
+    int before; // points the curve holds from the last reading
+    int read;   // points the solver answers now
+};
+
+class CurveRefill : public ::testing::TestWithParam<RefillCase> {};
+
+// A curve read again into its old storage holds what a new curve would:
+// the new points alone, in order, whatever it held before.
+TEST_P(CurveRefill, HoldsTheNewPointsAlone)
+{
+    const RefillCase c = GetParam();
+    CWgvVertex a(0, 0, 0, 1), b(5, 0, 0, 2);
+    CWgvBalken beam(&a, &b, 1);
+    beam.SetSolverIndex(4);
+    FakeSolver solver;
+    for (int i = 0; i < c.read; ++i)
+        solver.points[{4, 1}].push_back({0.5 * i, 10.0 - i});
+    CWgvSystemVerlauf setting("M");
+    CWgvVerlauf curve(&beam);
+    for (int i = 0; i < c.before; ++i)
+        curve.AddPoint(100.0 + i, -1.0);
+    curve.BeginRefill();
+    EXPECT_EQ(curve.LoadFromSolver(&solver, 1, &setting), c.read);
+    curve.EndRefill();
+    ASSERT_EQ(curve.GetCount(), c.read);
+    for (int i = 0; i < c.read; ++i) {
+        EXPECT_EQ(curve.GetX(i), 0.5 * i) << i;
+        EXPECT_EQ(curve.GetY(i), 10.0 - i) << i;
+    }
+    // Appending goes on as usual after the refill.
+    curve.AddPoint(9.0, 1.0);
+    EXPECT_EQ(curve.GetCount(), c.read + 1);
+    EXPECT_EQ(curve.GetX(c.read), 9.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CurveRefill,
+                         ::testing::Values(RefillCase{"FewerThanBefore", 5, 3}, RefillCase{"AsManyAsBefore", 3, 3},
+                                           RefillCase{"MoreThanBefore", 2, 6}, RefillCase{"FromEmpty", 0, 4},
+                                           RefillCase{"ToEmpty", 4, 0}),
+                         [](const ::testing::TestParamInfo<RefillCase>& info) { return std::string(info.param.name); });
+
+TEST(Curve, DeformedShapeRefillsBothLists)
+{
+    CWgvVertex a(0, 0, 0, 1), b(5, 0, 0, 2);
+    CWgvBalken beam(&a, &b, 1);
+    beam.SetSolverIndex(2);
+    FakeSolver solver;
+    solver.xiSlope[-4] = 1.0;
+    solver.xiSlope[-5] = -2.0;
+    CWgvSystemVerlauf setting("u+w");
+    CWgvVerlauf2 shape(&beam);
+    for (int i = 0; i < 30; ++i) {
+        shape.AddPoint(i, 7.0);
+        shape.AddPoint2(i, 7.0);
+    }
+    shape.BeginRefill();
+    shape.LoadFromSolver(&solver, 1, &setting);
+    shape.EndRefill();
+    ASSERT_EQ(shape.GetCount(), 21);
+    ASSERT_EQ(shape.GetCount2(), 21);
+    for (int i = 0; i <= 20; ++i) {
+        EXPECT_NEAR(shape.GetX2(i), 0.25 * i, 1e-9) << i;
+        EXPECT_NEAR(shape.GetY(i), 0.05 * i, 1e-9) << i;
+        EXPECT_NEAR(shape.GetY2(i), -0.1 * i, 1e-9) << i;
+    }
+}
+
+} // namespace

@@ -264,6 +264,67 @@ TEST_F(CalcTest, ResultsHoldUntilAnEditAndAreRecalculatedAfterIt)
     EXPECT_TRUE(Messages().empty());
 }
 
+// Curves read again into the storage of the last calculation hold exactly
+// what a calculation into empty charts reads: after a moved node (more or
+// fewer points per curve) and after a beam left out.
+TEST_F(CalcTest, RecalculatedCurvesEqualThoseOfAFreshCalculation)
+{
+    CWgvVertex* a = Node(0.0, 0.0, ID_SUPPORT_FIXED);
+    CWgvVertex* b = Node(6.0, 0.0, ID_SUPPORT_HMOVABLE);
+    CWgvVertex* c = Node(10.0, 0.0, ID_SUPPORT_HMOVABLE);
+    CWgvBalken* b1 = Beam(a, b);
+    CWgvBalken* b2 = Beam(b, c);
+    CWgvLoadPicture* g = Picture("g");
+    OnBeam(g, b1, new CWgvGleichlast("g", kAcross, 10.0));
+    OnBeam(g, b2, new CWgvEinzellast("P", kAcross, 20.0, 1.0));
+    CWgvLoadCase* lc = Case("LF", {{g, 1.0}});
+    ASSERT_TRUE(sys.CalcLoadCase(lc));
+
+    using Points = std::vector<std::pair<double, double>>;
+    auto snapshot = [&] {
+        std::vector<Points> all;
+        for (const char* name : kBeamResults) {
+            CWgvBeamChart* chart = BeamChart(lc, name);
+            for (POSITION pos = chart->GetHeadPosition(); pos;) {
+                CWgvVerlauf* curve = chart->GetNextCurve(pos);
+                Points p;
+                for (int i = 0; i < curve->GetCount(); ++i)
+                    p.emplace_back(curve->GetX(i), curve->GetY(i));
+                if (auto* shape = dynamic_cast<CWgvVerlauf2*>(curve))
+                    for (int i = 0; i < shape->GetCount2(); ++i)
+                        p.emplace_back(shape->GetX2(i), shape->GetY2(i));
+                all.push_back(p);
+            }
+        }
+        return all;
+    };
+    auto recalculate = [&](bool emptyFirst) {
+        if (emptyFirst)
+            sys.ClearCharts(lc);
+        sys.Update();
+        sys.InvalidateResults();
+        return sys.CalcLoadCase(lc);
+    };
+
+    b->SetX(4.0); // the first span 4 m, the second 6 m
+    ASSERT_TRUE(recalculate(false));
+    const std::vector<Points> refilled = snapshot();
+    ASSERT_TRUE(recalculate(true));
+    EXPECT_EQ(snapshot(), refilled);
+
+    b2->Deactivate();
+    c->SetSupport(nullptr);
+    ASSERT_TRUE(recalculate(false));
+    const std::vector<Points> fewer = snapshot();
+    for (const char* name : kBeamResults)
+        EXPECT_EQ(BeamChart(lc, name)->GetCount(), 1) << name;
+    ASSERT_TRUE(recalculate(true));
+    EXPECT_EQ(snapshot(), fewer);
+    // The span left alone: q L²/8 at its middle.
+    EXPECT_NEAR(At(lc, "M", b1, 2.0), 10.0 * 16.0 / 8.0, 1e-6);
+    EXPECT_TRUE(Messages().empty());
+}
+
 // ------------------------------------------------------------ failures
 
 struct FailureCase {

@@ -52,8 +52,11 @@ void ClearResult(VARTYPE vtRet, void* pvRet)
 struct ArgBlock {
     ArgBuffer<VARIANT> args;
     ArgBuffer<bool> owned;
+    bool anyOwned = false; // most calls pass numbers alone
     ~ArgBlock()
     {
+        if (!anyOwned)
+            return;
         for (size_t i = 0; i < args.size(); ++i)
             if (owned[i])
                 VariantClear(&args[i]);
@@ -194,6 +197,7 @@ void COleDispatchDriver::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtR
             if (!v.bstrVal)
                 AfxThrowMemoryException();
             block.owned[count - 1 - i] = true;
+            block.anyOwned = true;
             break;
         }
         case 0x0E: { // wide string
@@ -203,6 +207,7 @@ void COleDispatchDriver::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtR
             if (!v.bstrVal)
                 AfxThrowMemoryException();
             block.owned[count - 1 - i] = true;
+            block.anyOwned = true;
             break;
         }
         case VT_DISPATCH: v.vt = VT_DISPATCH; v.pdispVal = va_arg(argList, IDispatch*); break;

@@ -116,6 +116,13 @@ CDispTable::CDispTable(const IID& iid, std::initializer_list<DispMember> members
             m_byDispid.resize(static_cast<size_t>(id) + 1, -1);
         m_byDispid[static_cast<size_t>(id)] = static_cast<int>(i);
     }
+    m_plainArgs.resize(m_members.size());
+    for (size_t i = 0; i < m_members.size(); ++i) {
+        bool plain = m_members[i].params.size() <= kPlainArgs;
+        for (const DispParam& p : m_members[i].params)
+            plain = plain && PlainValue(p.vt);
+        m_plainArgs[i] = plain ? 1 : 0;
+    }
 }
 
 const DispMember* CDispTable::Find(DISPID dispid) const
@@ -183,6 +190,20 @@ HRESULT CDispTable::Invoke(void* self, DISPID dispid, WORD flags, DISPPARAMS* dp
         return E_INVALIDARG;
     if (cArgs != declared)
         return DISP_E_BADPARAMCOUNT;
+
+    // The usual call of a method with plain parameters, each argument by
+    // position and of its declared type: straight to the member.
+    if (cNamed == 0 && !putValue && m_plainArgs[static_cast<size_t>(m - m_members.data())]) {
+        VARIANT values[kPlainArgs];
+        bool exact = true;
+        for (UINT i = 0; i < declared && exact; ++i) {
+            const VARIANT& src = dp->rgvarg[cArgs - 1 - i];
+            exact = src.vt == m->params[i].vt;
+            values[i] = src;
+        }
+        if (exact)
+            return CallMember(*m, thunk, self, values, put, result, excepInfo);
+    }
 
     // Where each declared argument is in the block: named ones first in the
     // block, the positional ones after them in reverse order.
@@ -254,11 +275,17 @@ HRESULT CDispTable::Invoke(void* self, DISPID dispid, WORD flags, DISPPARAMS* dp
         }
     }
 
+    return CallMember(*m, thunk, self, args.values.data(), put, result, excepInfo);
+}
+
+HRESULT CDispTable::CallMember(const DispMember& m, DispThunk thunk, void* self, VARIANT* args, bool put,
+                               VARIANT* result, EXCEPINFO* excepInfo)
+{
     VARIANT res{}; // empty
-    if (!put && m->vt != VT_VARIANT)
-        res.vt = m->vt;
-    HRESULT hr = CallGuarded(thunk, self, args.values.data(), &res, excepInfo);
-    if (FAILED(hr) || put || m->vt == VT_EMPTY || !result) {
+    if (!put && m.vt != VT_VARIANT)
+        res.vt = m.vt;
+    HRESULT hr = CallGuarded(thunk, self, args, &res, excepInfo);
+    if (FAILED(hr) || put || m.vt == VT_EMPTY || !result) {
         VariantClear(&res);
         if (result && SUCCEEDED(hr))
             VariantInit(result);

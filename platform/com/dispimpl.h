@@ -66,6 +66,7 @@ inline DispMember DispProperty(const char* name, DISPID dispid, VARTYPE vt, Disp
 
 class CDispTable {
 public:
+    static constexpr size_t kPlainArgs = 8;
     // Throws std::logic_error for a table that names a DISPID or a name twice.
     CDispTable(const IID& iid, std::initializer_list<DispMember> members, const char* interfaceName = nullptr,
                const char* help = nullptr);
@@ -85,11 +86,17 @@ public:
     ITypeInfo* CreateTypeInfo() const;
 
 private:
+    // Calls the member with its arguments in declared order; the result as
+    // Invoke answers it.
+    static HRESULT CallMember(const DispMember& m, DispThunk thunk, void* self, VARIANT* args, bool put,
+                              VARIANT* result, EXCEPINFO* excepInfo);
+
     IID m_iid;
     std::vector<DispMember> m_members;
     const char* m_name;
     const char* m_help;
     std::vector<int> m_byDispid;  // member of each small DISPID, -1 for none
+    std::vector<char> m_plainArgs;  // by member: every parameter a plain value, at most kPlainArgs
 };
 
 // The IDispatch methods of a class whose static GetDispTable() names its

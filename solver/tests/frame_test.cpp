@@ -805,6 +805,9 @@ TEST(Frames, SecondCalculateGivesTheSameResults)
                     ASSERT_EQ(f.s.GetResultY(beam, 1, static_cast<short>(id), i, &v), Status::Ok);
                     out.push_back(v);
                 }
+                // The count is the curve's: no point beyond it.
+                double past = 0;
+                EXPECT_EQ(f.s.GetResultY(beam, 1, static_cast<short>(id), n, &past), Status::InvalidArg) << id;
             }
         }
         for (short k = 1; k <= 4; ++k)
