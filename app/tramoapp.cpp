@@ -11,6 +11,7 @@
 #include "app/loads/viewdialogs.h"
 #include "app/tramodoc.h"
 #include "app/trees/treebaseview.h"
+#include "app/tools/beams/beamtoolres.h"
 #include "app/view/viewresources.h"
 #include "app/view/wgvview.h"
 #include "com/bus.h"
@@ -45,6 +46,7 @@ void TramoRegisterResources()
     ResultsRegisterResources();
     SettingsRegisterResources();
     LoadsRegisterResources();
+    BeamToolsRegisterResources();
     WgvRegisterViewResources();
 }
 
