@@ -30,10 +30,19 @@ BOOL CValueCorrectionDlg::OnInitDialog()
 
 void CValueCorrectionDlg::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, IDC_CORR_LENGTH, m_dLength);
+    // Length and angle are for information: shown rounded, read back as typed.
+    if (pDX->m_bSaveAndValidate) {
+        DDX_Text(pDX, IDC_CORR_LENGTH, m_dLength);
+        DDX_Text(pDX, IDC_CORR_ANGLE, m_dAngle);
+    } else {
+        CString text;
+        text.Format("%.3f", m_dLength);
+        SetDlgItemText(IDC_CORR_LENGTH, text);
+        text.Format("%.3f", m_dAngle);
+        SetDlgItemText(IDC_CORR_ANGLE, text);
+    }
     DDX_Text(pDX, IDC_CORR_DX, m_dDx);
     DDX_Text(pDX, IDC_CORR_DY, m_dDy);
-    DDX_Text(pDX, IDC_CORR_ANGLE, m_dAngle);
 }
 
 void CValueCorrectionDlg::OnOK()

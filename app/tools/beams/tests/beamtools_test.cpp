@@ -161,14 +161,29 @@ TEST_P(Correction, OpeningShowsOffsetsLengthAndTheArcTangentsAngle)
     dlg.m_dStartY = c.start.y;
     dlg.m_dEndX = c.end.x;
     dlg.m_dEndY = c.end.y;
-    CString shownDx;
-    AfxScript().Dialog(IDD_VALUE_CORRECTION).Do([&](CWnd* w) { w->GetDlgItem(IDC_CORR_DX)->GetWindowText(shownDx); }).Click(IDOK);
+    CString shownDx, shownLength, shownAngle;
+    double length = 0, angle = 0;
+    AfxScript()
+        .Dialog(IDD_VALUE_CORRECTION)
+        .Do([&](CWnd* w) {
+            w->GetDlgItem(IDC_CORR_DX)->GetWindowText(shownDx);
+            w->GetDlgItem(IDC_CORR_LENGTH)->GetWindowText(shownLength);
+            w->GetDlgItem(IDC_CORR_ANGLE)->GetWindowText(shownAngle);
+            length = static_cast<CValueCorrectionDlg*>(w)->m_dLength;
+            angle = static_cast<CValueCorrectionDlg*>(w)->m_dAngle;
+        })
+        .Click(IDOK);
     ASSERT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_NEAR(dlg.m_dLength, c.length, 1e-9);
+    EXPECT_NEAR(length, c.length, 1e-9);
+    EXPECT_NEAR(angle, c.angle, 1e-9);
     EXPECT_NEAR(dlg.m_dDx, c.dx, 1e-9);
     EXPECT_NEAR(dlg.m_dDy, c.dy, 1e-9);
-    EXPECT_NEAR(dlg.m_dAngle, c.angle, 1e-9);
-    EXPECT_NEAR(std::stod(std::string(shownDx)), c.dx, 1e-6);
+    EXPECT_NEAR(std::stod(std::string(shownDx)), c.dx, 1e-9);
+    CString expect;
+    expect.Format("%.3f", c.length);
+    EXPECT_EQ(shownLength, expect);
+    expect.Format("%.3f", c.angle);
+    EXPECT_EQ(shownAngle, expect);
     EXPECT_NEAR(dlg.m_dEndX, c.end.x, 1e-9) << "OK unchanged keeps the end";
     EXPECT_NEAR(dlg.m_dEndY, c.end.y, 1e-9);
 }
