@@ -7,6 +7,7 @@
 #include "app/settings/settingsres.h"
 #include "app/startup.h"
 #include "app/systemclass.h"
+#include "app/tools/edittools.h"
 #include "app/loads/loadids.h"
 #include "app/loads/viewdialogs.h"
 #include "app/tramodoc.h"
@@ -47,6 +48,7 @@ void TramoRegisterResources()
     SettingsRegisterResources();
     LoadsRegisterResources();
     BeamToolsRegisterResources();
+    EditToolsRegister();
     WgvRegisterViewResources();
 }
 

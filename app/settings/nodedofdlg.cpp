@@ -60,6 +60,7 @@ void CNodeDofDlg::OnValue(UINT id)
 
 void CNodeDofDlg::OnOK()
 {
+    m_bFreeNode = FALSE;
     if (!UpdateData(TRUE))
         return;
     const double values[] = {m_dCx, m_dCy, m_dRz};
@@ -75,6 +76,8 @@ void CNodeDofDlg::OnOK()
             return;
         }
     if (AfxMessageBox("Der Knoten besitzt keine\nFesthaltungen (freier Knoten)!\nWollen Sie das so?",
-                      MB_YESNO | MB_ICONQUESTION) == IDYES)
+                      MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        m_bFreeNode = TRUE;
         EndDialog(IDCANCEL);
+    }
 }

@@ -10,6 +10,9 @@ public:
     // 0: "starr", 1: the value.
     int m_nX = 1, m_nY = 1, m_nRz = 1;
     double m_dCx = 0.0, m_dCy = 0.0, m_dRz = 0.0;
+    // Closed by "free node" (a Yes to the question, which ends it as
+    // cancelled), not by Cancel.
+    BOOL m_bFreeNode = FALSE;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

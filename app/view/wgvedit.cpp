@@ -4,6 +4,7 @@
 
 #include "app/hints.h"
 #include "app/tramodoc.h"
+#include "app/view/viewresources.h"
 #include "app/view/wgvinput.h"
 #include "app/view/wgvselection.h"
 #include "gdi/dc.h"
@@ -72,39 +73,22 @@ void CWgvView::OnUpdateResultScale(CCmdUI* pCmdUI) { pCmdUI->Enable(GetDialogs()
 
 // ---------------------------------------------------------------- clipboard
 
-void CWgvView::SetCopiedBeamLoad(CWgvLast* load)
+template <class T>
+void CWgvView::Hold(T*& slot, T* object)
 {
-    if (load == m_pCopyBeamLoad)
+    if (object == slot)
         return;
-    if (load)
-        load->AddRef();
-    CWgvLast* old = m_pCopyBeamLoad;
-    m_pCopyBeamLoad = load;
+    if (object)
+        object->AddRef();
+    T* old = slot;
+    slot = object;
     // Destroyed only when nothing else holds it.
     CWgvObject::ReleaseAndDelete(old);
 }
 
-void CWgvView::SetCopiedNodeLoad(CWgvLast* load)
-{
-    if (load == m_pCopyNodeLoad)
-        return;
-    if (load)
-        load->AddRef();
-    CWgvLast* old = m_pCopyNodeLoad;
-    m_pCopyNodeLoad = load;
-    CWgvObject::ReleaseAndDelete(old);
-}
-
-void CWgvView::SetCopiedSupport(CWgvDof* support)
-{
-    if (support == m_pCopySupport)
-        return;
-    if (support)
-        support->AddRef();
-    CWgvDof* old = m_pCopySupport;
-    m_pCopySupport = support;
-    CWgvObject::ReleaseAndDelete(old);
-}
+void CWgvView::SetCopiedBeamLoad(CWgvLast* load) { Hold(m_pCopyBeamLoad, load); }
+void CWgvView::SetCopiedNodeLoad(CWgvLast* load) { Hold(m_pCopyNodeLoad, load); }
+void CWgvView::SetCopiedSupport(CWgvDof* support) { Hold(m_pCopySupport, support); }
 
 void CWgvView::OnCopy()
 {
@@ -278,36 +262,46 @@ void CWgvView::RemoveChainsAt(const CWgvVertex* node)
     }
 }
 
+BOOL CWgvView::DeleteNode(CWgvVertex* node)
+{
+    if (!node || !m_pSystem || !m_pSystem->GetNodeList().Find(node) || !m_pSystem->IsNodeUnused(node))
+        return FALSE;
+    RemoveChainsAt(node);
+    if (m_pSelection)
+        m_pSelection->Forget(node);
+    if (m_pNode == node)
+        m_pNode = nullptr;
+    if (m_pLoadNode == node) {
+        m_pLoadNode = nullptr;
+        m_pNodeLoad = nullptr;
+    }
+    return m_pSystem->RemoveNode(node);
+}
+
+void CWgvView::DeleteBeam(CWgvBalken* beam)
+{
+    if (!beam || !m_pSystem || !m_pSystem->GetBeamList().Find(beam))
+        return;
+    Notify(HINT_BEAM_REMOVING, beam);
+    // Nothing may keep the beam once it is freed.
+    if (m_pSelection)
+        m_pSelection->Forget(beam);
+    if (m_pTipBeam == beam)
+        m_pTipBeam = nullptr;
+    CWgvVertex* ends[2] = {beam->GetStartVertex(), beam->GetEndVertex()};
+    beam->Deselect();
+    if (m_pBeam == beam)
+        m_pBeam = nullptr;
+    m_pSystem->RemoveBeam(beam);
+    DeleteNode(ends[0]);
+    if (ends[1] != ends[0])
+        DeleteNode(ends[1]);
+}
+
 void CWgvView::OnDelete()
 {
     if (m_pBeam && m_pSystem) {
-        CWgvBalken* beam = m_pBeam;
-        Notify(HINT_BEAM_REMOVING, beam);
-        // Nothing may keep the beam once it is freed.
-        if (m_pSelection)
-            m_pSelection->Forget(beam);
-        if (m_pTipBeam == beam)
-            m_pTipBeam = nullptr;
-        CWgvVertex* ends[2] = {beam->GetStartVertex(), beam->GetEndVertex()};
-        beam->Deselect();
-        m_pBeam = nullptr;
-        m_pSystem->RemoveBeam(beam);
-        for (CWgvVertex* node : ends) {
-            if (!node || !m_pSystem->GetNodeList().Find(node) || !m_pSystem->IsNodeUnused(node))
-                continue;
-            RemoveChainsAt(node);
-            if (m_pSelection)
-                m_pSelection->Forget(node);
-            if (m_pNode == node)
-                m_pNode = nullptr;
-            if (m_pLoadNode == node) {
-                m_pLoadNode = nullptr;
-                m_pNodeLoad = nullptr;
-            }
-            m_pSystem->RemoveNode(node);
-            if (ends[1] == ends[0])
-                break;
-        }
+        DeleteBeam(m_pBeam);
         ModelChanged();
         return;
     }
@@ -513,27 +507,6 @@ void CWgvView::OnSelectAllNodes()
 
 // ---------------------------------------------------------------- context menu
 
-namespace {
-
-// Moves submenu n of a loaded menu bar into the popup as a popup of the same name.
-bool AppendSubmenu(CMenu& target, UINT menuId, int n)
-{
-    CMenu bar;
-    if (!bar.LoadMenu(menuId))
-        return false;
-    CMenu* sub = bar.GetSubMenu(n);
-    if (!sub)
-        return false;
-    CString name;
-    bar.GetMenuString(static_cast<UINT>(n), name, MF_BYPOSITION);
-    HMENU h = sub->m_hMenu;
-    bar.RemoveMenu(static_cast<UINT>(n), MF_BYPOSITION);
-    target.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(h), name);
-    return true;
-}
-
-} // namespace
-
 void CWgvView::BuildContextMenu(CMenu& popup)
 {
     // The default submenu of the view's menu.
@@ -558,7 +531,9 @@ void CWgvView::BuildContextMenu(CMenu& popup)
         picked = 4;
     if (m_pComponent)
         picked = 5;
-    AppendSubmenu(popup, ID_WGV_MENU_PICKED, picked);
+    CMenu pickedBar;
+    if (pickedBar.LoadMenu(ID_WGV_MENU_PICKED))
+        WgvMovePopup(pickedBar, picked, popup);
 
     if (!CanDelete())
         popup.EnableMenuItem(ID_WGV_DELETE, MF_BYCOMMAND | MF_GRAYED);

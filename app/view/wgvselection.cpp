@@ -1,5 +1,7 @@
 #include "app/view/wgvselection.h"
 
+#include "app/view/viewresources.h"
+
 #include "model/bauteil.h"
 #include "model/drawids.h"
 #include "model/wgvbalken.h"
@@ -88,25 +90,27 @@ BOOL CWgvSelection::Holds(const CObject* object) const
     return m_beams.CPtrList::Find(p) || m_nodes.CPtrList::Find(p) || m_components.CPtrList::Find(p);
 }
 
+namespace {
+
+template <class T>
+void KeepListed(CTypedPtrList<CPtrList, T*>& set, CTypedPtrList<CObList, T*>& held)
+{
+    for (POSITION pos = set.GetHeadPosition(); pos;) {
+        POSITION at = pos;
+        if (!Listed(held, set.GetNext(pos)))
+            set.RemoveAt(at);
+    }
+}
+
+} // namespace
+
 void CWgvSelection::Prune()
 {
     if (!m_pSystem)
         return;
-    for (POSITION pos = m_beams.GetHeadPosition(); pos;) {
-        POSITION at = pos;
-        if (!Listed(m_pSystem->GetBeamList(), m_beams.GetNext(pos)))
-            m_beams.RemoveAt(at);
-    }
-    for (POSITION pos = m_nodes.GetHeadPosition(); pos;) {
-        POSITION at = pos;
-        if (!Listed(m_pSystem->GetNodeList(), m_nodes.GetNext(pos)))
-            m_nodes.RemoveAt(at);
-    }
-    for (POSITION pos = m_components.GetHeadPosition(); pos;) {
-        POSITION at = pos;
-        if (!Listed(m_pSystem->GetParts(), m_components.GetNext(pos)))
-            m_components.RemoveAt(at);
-    }
+    KeepListed(m_beams, m_pSystem->GetBeamList());
+    KeepListed(m_nodes, m_pSystem->GetNodeList());
+    KeepListed(m_components, m_pSystem->GetParts());
 }
 
 void CWgvSelection::Detach()
@@ -168,18 +172,13 @@ void CWgvSelection::InitMenu(CMenu* menu, int flag)
 {
     if (!menu)
         return;
+    using rc::MenuItem;
+    using rc::Popup;
     const int beams = GetBeamCount();
     const int nodes = GetNodeCount();
-    auto popup = [&](const char* text, std::initializer_list<std::pair<const char*, UINT>> items, CMenu& sub) {
-        sub.CreatePopupMenu();
-        for (const auto& [t, id] : items)
-            sub.AppendMenu(MF_STRING, id, t);
-        menu->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), text);
-    };
     if (!m_components.IsEmpty()) {
-        CMenu sub;
-        popup("Bauteil",
-              {{"...bewegen", 32844}, {"...drehen", 32845}, {"...duplizieren", 32847}, {"...auflösen", 32846}}, sub);
+        WgvAppendPopups(*menu, {Popup("Bauteil", {MenuItem("...bewegen", 32844), MenuItem("...drehen", 32845),
+                                                  MenuItem("...duplizieren", 32847), MenuItem("...auflösen", 32846)})});
         return;
     }
     if (flag == 0 && beams > 0 && nodes == 0) {
@@ -187,64 +186,37 @@ void CWgvSelection::InitMenu(CMenu* menu, int flag)
             menu->AppendMenu(MF_SEPARATOR);
             menu->AppendMenu(MF_STRING, 39120, "Bauteil erzeugen");
         }
-        CMenu sub;
-        sub.CreatePopupMenu();
-        sub.AppendMenu(MF_STRING, 32818, "Ausschneiden");
-        sub.AppendMenu(MF_STRING, 32849, "Aktivieren");
-        sub.AppendMenu(MF_STRING, 32850, "Deaktivieren");
-        sub.AppendMenu(MF_STRING, 32809, "Balken halbieren");
-        sub.AppendMenu(MF_STRING, 32810, "Balken dritteln");
-        CMenu hinge;
-        hinge.CreatePopupMenu();
-        hinge.AppendMenu(MF_STRING, 32811, "... am Knoten A");
-        hinge.AppendMenu(MF_STRING, 32822, "... am Knoten B");
-        sub.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(hinge.Detach()), "Gelenk setzen/löschen...");
-        sub.AppendMenu(MF_STRING, 32821, "Balken verschieben");
-        sub.AppendMenu(MF_STRING, 32819, "Material ändern");
-        if (beams == 1) {
-            CMenu arch;
-            arch.CreatePopupMenu();
-            arch.AppendMenu(MF_STRING, 32842, "Rundbogen");
-            arch.AppendMenu(MF_STRING, 32843, "Spitzbogen");
-            sub.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(arch.Detach()), "Bogen generieren...");
-        }
-        menu->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), "Balken..");
+        std::vector<MenuTemplateItem> items{
+            MenuItem("Ausschneiden", 32818),     MenuItem("Aktivieren", 32849),
+            MenuItem("Deaktivieren", 32850),     MenuItem("Balken halbieren", 32809),
+            MenuItem("Balken dritteln", 32810),
+            Popup("Gelenk setzen/löschen...", {MenuItem("... am Knoten A", 32811), MenuItem("... am Knoten B", 32822)}),
+            MenuItem("Balken verschieben", 32821), MenuItem("Material ändern", 32819)};
+        if (beams == 1)
+            items.push_back(Popup("Bogen generieren...", {MenuItem("Rundbogen", 32842), MenuItem("Spitzbogen", 32843)}));
+        WgvAppendPopups(*menu, {Popup("Balken..", items)});
     } else if (flag == 0 && nodes > 0 && beams == 0) {
-        CMenu sub;
-        sub.CreatePopupMenu();
+        std::vector<MenuTemplateItem> items;
         if (m_pSystem && !m_pSystem->GetLoadCases().IsEmpty())
-            sub.AppendMenu(MF_STRING, 32818, "Ausschneiden");
-        sub.AppendMenu(MF_STRING, 32812, "Knoten verschieben");
-        CMenu support;
-        support.CreatePopupMenu();
-        support.AppendMenu(MF_STRING, 32813, "Horizontal verschieblich");
-        support.AppendMenu(MF_STRING, 32814, "Vertikal verschieblich");
-        support.AppendMenu(MF_STRING, 32815, "Unverschieblich");
-        support.AppendMenu(MF_STRING, 32816, "Einspannung");
-        support.AppendMenu(MF_STRING, 32817, "Feder");
-        support.AppendMenu(MF_STRING, 32818, "Auflager löschen");
-        sub.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(support.Detach()), "Auflager setzten");
-        CMenu beam;
-        beam.CreatePopupMenu();
-        beam.AppendMenu(MF_STRING, 32800, "Horizontal");
-        beam.AppendMenu(MF_STRING, 32801, "Vertikal");
-        beam.AppendMenu(MF_STRING, 32802, "+ 45 Grad geneigt");
-        beam.AppendMenu(MF_STRING, 32803, "- 45 Grad geneigt");
-        beam.AppendMenu(MF_STRING, 32804, "Beliebig geneigt");
-        beam.AppendMenu(MF_STRING, 32848, "Polygon");
-        sub.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(beam.Detach()), "Neuen Balken anfügen");
-        menu->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), "Knoten..");
-    } else if (flag == 1) {
-        if (nodes > 0 && beams == 0) {
-            CMenu sub;
-            popup("Neue Last", {{"Knotenlast", 32840}}, sub);
-        } else if (beams > 0 && nodes == 0) {
-            CMenu sub;
-            popup("Neue Last",
-                  {{"Gleichlast", 32823}, {"Trapezlast", 32825}, {"Einzellast", 32824}, {"Dreieckslast", 32827},
-                   {"Polygonale Last", 32828}, {"Stützensenkung", 32829}, {"Temperaturerhöhung", 32830},
-                   {"Temperaturdifferenz", 32831}},
-                  sub);
-        }
+            items.push_back(MenuItem("Ausschneiden", 32818));
+        items.push_back(MenuItem("Knoten verschieben", 32812));
+        items.push_back(Popup("Auflager setzten",
+                              {MenuItem("Horizontal verschieblich", 32813), MenuItem("Vertikal verschieblich", 32814),
+                               MenuItem("Unverschieblich", 32815), MenuItem("Einspannung", 32816),
+                               MenuItem("Feder", 32817), MenuItem("Auflager löschen", 32818)}));
+        items.push_back(Popup("Neuen Balken anfügen",
+                              {MenuItem("Horizontal", 32800), MenuItem("Vertikal", 32801),
+                               MenuItem("+ 45 Grad geneigt", 32802), MenuItem("- 45 Grad geneigt", 32803),
+                               MenuItem("Beliebig geneigt", 32804), MenuItem("Polygon", 32848)}));
+        WgvAppendPopups(*menu, {Popup("Knoten..", items)});
+    } else if (flag == 1 && nodes > 0 && beams == 0) {
+        WgvAppendPopups(*menu, {Popup("Neue Last", {MenuItem("Knotenlast", 32840)})});
+    } else if (flag == 1 && beams > 0 && nodes == 0) {
+        WgvAppendPopups(*menu, {Popup("Neue Last", {MenuItem("Gleichlast", 32823), MenuItem("Trapezlast", 32825),
+                                                    MenuItem("Einzellast", 32824), MenuItem("Dreieckslast", 32827),
+                                                    MenuItem("Polygonale Last", 32828),
+                                                    MenuItem("Stützensenkung", 32829),
+                                                    MenuItem("Temperaturerhöhung", 32830),
+                                                    MenuItem("Temperaturdifferenz", 32831)})});
     }
 }

@@ -6,6 +6,7 @@
 #include "app/view/wgvview.h"
 #include "model/wgvbalken.h"
 #include "ui/commdlg.h"
+#include "ui/menu.h"
 #include "ui/resources.h"
 
 namespace {
@@ -109,6 +110,27 @@ MenuTemplateItem PickedMenu()
 }
 
 } // namespace
+
+bool WgvMovePopup(CMenu& bar, int n, CMenu& target)
+{
+    CMenu* sub = bar.GetSubMenu(n);
+    if (!sub)
+        return false;
+    CString name;
+    bar.GetMenuString(static_cast<UINT>(n), name, MF_BYPOSITION);
+    HMENU h = sub->m_hMenu;
+    bar.RemoveMenu(static_cast<UINT>(n), MF_BYPOSITION);
+    return target.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(h), name) != FALSE;
+}
+
+void WgvAppendPopups(CMenu& target, const std::vector<MenuTemplateItem>& popups)
+{
+    CMenu bar;
+    if (!bar.LoadMenuIndirect(MenuTemplateItem{"", 0, 0, popups}))
+        return;
+    while (bar.GetMenuItemCount() > 0 && WgvMovePopup(bar, 0, target)) {
+    }
+}
 
 void WgvRegisterViewResources()
 {

@@ -659,44 +659,43 @@ LRESULT CWgvView::OnCalcMessage(WPARAM, LPARAM)
 
 // ---------------------------------------------------------------- activation
 
+template <class T, class O>
+bool CWgvView::Activate(CTypedPtrList<CObList, T*>& list, UINT n, T*& active, O*& other, LPARAM offHint,
+                        LPARAM otherOffHint, LPARAM onHint)
+{
+    // Past the end of the list nothing is activated and nothing is told.
+    T* chosen = ListAt(list, n);
+    if (!chosen)
+        return false;
+    T* old = active;
+    if (old)
+        Notify(offHint, old);
+    active = old == chosen ? nullptr : chosen;
+    if (other) {
+        Notify(otherOffHint, other);
+        other = nullptr;
+    }
+    if (active)
+        Notify(onHint, active);
+    return true;
+}
+
 void CWgvView::OnActivateLoadPicture(UINT id)
 {
-    if (!m_pSystem)
+    if (!m_pSystem || !Activate(m_pSystem->GetLoadPictures(), id - ID_WGV_PICTURE_FIRST, m_pActiveLoadPicture,
+                                m_pActiveLoadCase, HINT_PICTURE_DEACTIVATED, HINT_LOADCASE_DEACTIVATED,
+                                HINT_PICTURE_ACTIVATED))
         return;
-    CWgvLoadPicture* picture = ListAt(m_pSystem->GetLoadPictures(), id - ID_WGV_PICTURE_FIRST);
-    if (!picture)
-        return;
-    CWgvLoadPicture* old = m_pActiveLoadPicture;
-    if (old)
-        Notify(HINT_PICTURE_DEACTIVATED, old);
-    m_pActiveLoadPicture = old == picture ? nullptr : picture;
-    if (m_pActiveLoadCase) {
-        Notify(HINT_LOADCASE_DEACTIVATED, m_pActiveLoadCase);
-        m_pActiveLoadCase = nullptr;
-    }
-    if (m_pActiveLoadPicture)
-        Notify(HINT_PICTURE_ACTIVATED, m_pActiveLoadPicture);
     RemoveShownCharts();
     Redraw();
 }
 
 void CWgvView::OnActivateLoadCase(UINT id)
 {
-    if (!m_pSystem)
+    if (!m_pSystem || !Activate(m_pSystem->GetLoadCases(), id - ID_WGV_LOADCASE_FIRST, m_pActiveLoadCase,
+                                m_pActiveLoadPicture, HINT_LOADCASE_DEACTIVATED, HINT_PICTURE_DEACTIVATED,
+                                HINT_LOADCASE_ACTIVATED))
         return;
-    CWgvLoadCase* lc = ListAt(m_pSystem->GetLoadCases(), id - ID_WGV_LOADCASE_FIRST);
-    if (!lc)
-        return;
-    CWgvLoadCase* old = m_pActiveLoadCase;
-    if (old)
-        Notify(HINT_LOADCASE_DEACTIVATED, old);
-    m_pActiveLoadCase = old == lc ? nullptr : lc;
-    if (m_pActiveLoadPicture) {
-        Notify(HINT_PICTURE_DEACTIVATED, m_pActiveLoadPicture);
-        m_pActiveLoadPicture = nullptr;
-    }
-    if (m_pActiveLoadCase)
-        Notify(HINT_LOADCASE_ACTIVATED, m_pActiveLoadCase);
     Redraw();
 }
 

@@ -4,6 +4,7 @@
 // editing commands as input tools, results on request, an internal
 // clipboard for loads and supports, data tips and a background picture.
 #include "app/rgbimage.h"
+#include "afx/coll.h"
 #include "app/view/beamapply.h"
 #include "pages/inputview.h"
 #include "ui/commctrl.h"
@@ -113,6 +114,11 @@ public:
     void OnToggleActive();
     void OnPlaceExistingLoad();
     void OnDelete();
+    // The view's delete of a beam: hint 152 first, then the beam with its
+    // loads, then its end nodes that no beam uses any more.
+    void DeleteBeam(CWgvBalken* beam);
+    // A node no beam uses, with the dimension chains that hold a point on it.
+    BOOL DeleteNode(CWgvVertex* node);
     void OnCopy();
     void OnCut();
     void OnPaste();
@@ -272,6 +278,14 @@ protected:
     void RemoveBeamLoad(CWgvLast* load, CWgvBalken* beam, int scope);
     void TakeSystem();
     void Notify(LPARAM hint, CObject* object);
+    // Entry n of the list becomes active (again: none), the other kind is
+    // deactivated; the hints go to the other views.
+    template <class T, class O>
+    bool Activate(CTypedPtrList<CObList, T*>& list, UINT n, T*& active, O*& other, LPARAM offHint,
+                  LPARAM otherOffHint, LPARAM onHint);
+    // The clipboard's slot takes one reference on the object and lets go of the old one.
+    template <class T>
+    static void Hold(T*& slot, T* object);
 
     // Background picture.
     CRgbImage m_image;

@@ -43,6 +43,17 @@ long long MulDivRound(long long a, long long b, long long c)
 {
     if (c == 0)
         return 0;
+    // Every mapping of screen-sized numbers fits in 64 bits: the same result without 128-bit division.
+    constexpr long long kSmall = 1LL << 31;
+    if (a > -kSmall && a < kSmall && b > -kSmall && b < kSmall && c > -kSmall && c < kSmall) {
+        long long p = a * b;
+        const bool neg = (p < 0) != (c < 0);
+        if (p < 0)
+            p = -p;
+        const long long ac = c < 0 ? -c : c;
+        const long long q = (p + ac / 2) / ac;
+        return neg ? -q : q;
+    }
     __int128 p = static_cast<__int128>(a) * b;
     const bool neg = (p < 0) != (c < 0);
     if (p < 0)
@@ -907,6 +918,22 @@ struct CDCImpl {
 
     void FillDevRect(const QRect& r, const LOGBRUSH& lb, int rop)
     {
+        // A solid copy into an image without a clip mask (every erase of a
+        // window): the rows are filled at once, pixel for pixel as below.
+        if (image && HasTarget() && lb.lbStyle == BS_SOLID && (rop == 0 || rop == R2_COPYPEN) &&
+            !(st.clipped && st.clipMask)) {
+            const QRect box = r & ClipBounds();
+            if (box.isEmpty())
+                return;
+            const uint32_t colour = 0xFF000000u | (ToPix(lb.lbColor) & 0x00FFFFFFu);
+            uchar* bits = image->bits();
+            const qsizetype bpl = image->bytesPerLine();
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(bits + bpl * y);
+                std::fill(row + box.left(), row + box.right() + 1, colour);
+            }
+            return;
+        }
         Coverage c;
         if (lb.lbStyle == BS_NULL || !Begin(c, r))
             return;

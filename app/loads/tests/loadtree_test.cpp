@@ -280,6 +280,8 @@ TEST_F(LoadTreeTest, APointLoadOnTheTreeKnowsItsBeamsLength)
 
 TEST_F(LoadTreeTest, NewPicturesAndLoadCasesAreListedAndMarkTheDocument)
 {
+    Mouse(WM_LBUTTONDOWN, OnLabel(Child(tree->GetPicturesRoot(), 0)));
+    other->hints.clear();
     AfxScript().Dialog(IDD_LOADPICTURE_DEF).Text(IDC_PICTURE_NAME, "Schnee").Click(IDOK);
     Command(ID_PICTURE_NEW);
     EXPECT_EQ(Texts(tree->GetPicturesRoot()), (std::vector<CString>{"Eigengewicht", "Wind", "Schnee"}));
@@ -289,6 +291,7 @@ TEST_F(LoadTreeTest, NewPicturesAndLoadCasesAreListedAndMarkTheDocument)
     ASSERT_NE(sys->FindLoadCase("Schnee"), nullptr);
     EXPECT_EQ(sys->FindLoadCase("Schnee")->GetFactor(snow), 1.0);
     EXPECT_EQ(other->hints, (Hints{{HINT_PICTURE_ACTIVATED, snow}}));
+    EXPECT_EQ(tree->GetStateImage(Child(tree->GetPicturesRoot(), 0)), 1) << "the picture active before lost its tick";
     EXPECT_EQ(tree->GetActivePictureItem(), Child(tree->GetPicturesRoot(), 2));
     EXPECT_EQ(tree->GetStateImage(Child(tree->GetPicturesRoot(), 2)), 2);
     EXPECT_TRUE(doc->IsModified());
@@ -481,6 +484,25 @@ TEST_F(LoadTreeTest, TheStructureViewAsksThroughTheDeleteAndChoiceDialogs)
     EXPECT_EQ(chosen, s.uniform2);
     d = CWgvView::Dialogs();
     both->DestroyWindow();
+}
+
+TEST_F(LoadTreeTest, ActivationFromAnotherViewMovesTheTick)
+{
+    HTREEITEM own = Child(tree->GetPicturesRoot(), 0);
+    HTREEITEM lc = Child(tree->GetLoadCasesRoot(), 0);
+    doc->UpdateAllViews(other, HINT_PICTURE_ACTIVATED, s.own);
+    EXPECT_EQ(tree->GetActivePictureItem(), own);
+    EXPECT_EQ(tree->GetStateImage(own), 2);
+    // The tree activates the load case: the picture's tick goes.
+    Mouse(WM_LBUTTONDOWN, OnStateIcon(lc));
+    EXPECT_EQ(tree->GetStateImage(own), 1);
+    EXPECT_EQ(tree->GetActiveLoadCaseItem(), lc);
+    doc->UpdateAllViews(other, HINT_LOADCASE_DEACTIVATED, s.lc);
+    EXPECT_EQ(tree->GetStateImage(lc), 1);
+    EXPECT_EQ(tree->GetActiveLoadCaseItem(), nullptr);
+    doc->UpdateAllViews(other, HINT_LOADCASE_ACTIVATED, s.lc);
+    EXPECT_EQ(tree->GetActiveLoadCaseItem(), lc);
+    EXPECT_EQ(tree->GetStateImage(lc), 2);
 }
 
 } // namespace

@@ -261,7 +261,11 @@ void CLoadTreeView::OnUpdate(CView*, LPARAM lHint, CObject* pHint)
             InsertPicture(p);
         break;
     case HINT_PICTURE_ACTIVATED:
-        SetStateImage(FindItem(object, m_hPictures), 2);
+        // The item showing the tick is the active one.
+        if (HTREEITEM h = FindItem(object, m_hPictures)) {
+            SetStateImage(h, 2);
+            m_hActivePicture = h;
+        }
         break;
     case HINT_PICTURE_DEACTIVATED: {
         HTREEITEM h = FindItem(object, m_hPictures);
@@ -282,7 +286,10 @@ void CLoadTreeView::OnUpdate(CView*, LPARAM lHint, CObject* pHint)
             InsertLoadCase(c);
         break;
     case HINT_LOADCASE_ACTIVATED:
-        SetStateImage(FindItem(object, m_hLoadCases), 2);
+        if (HTREEITEM h = FindItem(object, m_hLoadCases)) {
+            SetStateImage(h, 2);
+            m_hActiveLoadCase = h;
+        }
         break;
     case HINT_LOADCASE_DELETED:
         // Forgetting the item also forgets it as the active one.
@@ -479,10 +486,12 @@ void CLoadTreeView::OnNewPicture()
     }
     Modified();
     if (dlg.m_bActivate) {
+        HTREEITEM oldCase = m_hActiveLoadCase;
+        HTREEITEM oldPicture = m_hActivePicture;
         Hint(HINT_PICTURE_ACTIVATED, picture, true);
-        SetStateImage(m_hActiveLoadCase, 1);
-        if (m_hActivePicture != item)
-            SetStateImage(m_hActivePicture, 1);
+        SetStateImage(oldCase, 1);
+        if (oldPicture != item)
+            SetStateImage(oldPicture, 1);
         m_hActivePicture = item;
         m_hActiveLoadCase = nullptr;
     }

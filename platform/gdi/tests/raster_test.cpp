@@ -750,3 +750,24 @@ TEST(Robustness, ExtremeRectanglesAndBlits)
 }
 
 } // namespace
+
+// Solid fills in copy mode take the rows at once; other modes still combine.
+TEST(Clipping, SolidFillsInCopyAndInCombiningModes)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateImage(30, 20));
+    CBrush red(kRed);
+    const CRect all(0, 0, 30, 20);
+    dc.FillRect(&all, &red);
+    EXPECT_EQ(CountNot(*dc.GetImage(), kRed), 0);
+    dc.IntersectClipRect(5, 5, 25, 15);
+    CBrush black(kBlack);
+    dc.FillRect(&all, &black);
+    EXPECT_EQ(Ink(*dc.GetImage(), kRed), QRect(5, 5, 20, 10));
+    EXPECT_EQ(CountNot(*dc.GetImage(), kRed), 20 * 10);
+    dc.SetROP2(R2_NOTXORPEN);
+    dc.FillRect(&all, &red);
+    dc.FillRect(&all, &red);
+    EXPECT_EQ(CountNot(*dc.GetImage(), kRed), 20 * 10) << "drawn twice, the combining mode restores";
+    EXPECT_EQ(Px(*dc.GetImage(), 10, 10), kBlack);
+}
