@@ -24,4 +24,5 @@ list(APPEND APP_SOURCES
 list(APPEND APP_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/loads/tests/loadtree_test.cpp)
 list(APPEND APP_RDTESTS
-  ${CMAKE_CURRENT_LIST_DIR}/loads/tests/loadtree_rdtest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/loads/tests/loadtree_rdtest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/loads/tests/loaddlgs_rdtest.cpp)

@@ -4,13 +4,10 @@
 #include "app/tramodoc.h"
 #include "app/view/viewresources.h"
 #include "app/view/wgvview.h"
+#include "bench/frame1000.h"
 #include "com/client.h"
 #include "gdi/dc.h"
 #include "model/loadcase.h"
-#include "model/loadpicture.h"
-#include "model/wgvbalken.h"
-#include "model/wgvdof.h"
-#include "model/wgvlastlinie.h"
 #include "model/wgvsystem.h"
 #include "model/wgvvertex.h"
 #include "ui/frame.h"
@@ -22,33 +19,7 @@
 
 namespace {
 
-constexpr int kBeams = 1000;
-
-void Build(CWgvSystem* sys)
-{
-    auto* picture = new CWgvLoadPicture("Eigengewicht");
-    sys->AddLoadPicture(picture);
-    CWgvVertex* prev = new CWgvVertex(0.0, 0.0, 0.0, 1);
-    prev->SetSupport(new CWgvDof(32815));
-    for (int i = 0; i < kBeams; ++i) {
-        auto* next = new CWgvVertex((i + 1) * 2.0, (i % 2) ? 0.0 : 1.5, 0.0, i + 2);
-        if (i % 10 == 9)
-            next->SetSupport(new CWgvDof(32813));
-        auto* beam = new CWgvBalken(prev, next, sys->GetBeamCounter() + 1);
-        beam->SetA(100.0);
-        beam->SetIy(10000.0);
-        beam->SetE(210000.0);
-        sys->AddBeamObject(beam);
-        auto* load = new CWgvGleichlast("g", 1.5 * 3.141592653589793, 10.0);
-        sys->AddBeamLoad(load);
-        picture->AddBeamLoad(beam, load);
-        prev = next;
-    }
-    auto* lc = new CWgvLoadCase("LF 1");
-    lc->AddLoadPicture(picture, 1.0);
-    sys->AddLoadCase(lc);
-    sys->Update();
-}
+using benchframe::Build;
 
 void BM_RedrawFrame(benchmark::State& state)
 {

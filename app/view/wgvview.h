@@ -221,6 +221,9 @@ public:
     CWgvChart* GetPickedChart() const { return m_pChart; }
     CWgvLast* GetPickedBeamLoad() const { return m_pBeamLoad; }
     CWgvLast* GetPickedNodeLoad() const { return m_pNodeLoad; }
+    // The beam or node that carries the picked load.
+    CWgvBalken* GetPickedLoadBeam() const { return m_pLoadBeam; }
+    CWgvVertex* GetPickedLoadNode() const { return m_pLoadNode; }
     CBauteil* GetPickedComponent() const { return m_pComponent; }
     CWgvLast* GetCopiedBeamLoad() const { return m_pCopyBeamLoad; }
     CWgvLast* GetCopiedNodeLoad() const { return m_pCopyNodeLoad; }
