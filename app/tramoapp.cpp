@@ -13,6 +13,7 @@
 #include "app/tramodoc.h"
 #include "app/trees/treebaseview.h"
 #include "app/tools/beams/beamtoolres.h"
+#include "app/tools/beams/valuecorrectiondlg.h"
 #include "app/view/viewresources.h"
 #include "app/view/wgvview.h"
 #include "com/bus.h"
@@ -48,6 +49,7 @@ void TramoRegisterResources()
     SettingsRegisterResources();
     LoadsRegisterResources();
     BeamToolsRegisterResources();
+    WgvConnectValueCorrection();
     EditToolsRegister();
     WgvRegisterViewResources();
 }

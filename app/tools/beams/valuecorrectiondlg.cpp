@@ -1,6 +1,7 @@
 #include "app/tools/beams/valuecorrectiondlg.h"
 
 #include "app/tools/beams/beamtoolres.h"
+#include "app/tools/nodes/movenodetool.h"
 #include "ui/commdlg.h"
 
 #include <cmath>
@@ -56,4 +57,20 @@ void CValueCorrectionDlg::OnOK()
     m_dEndX = m_dStartX + m_dDx;
     m_dEndY = m_dStartY + m_dDy;
     EndDialog(IDOK);
+}
+
+void WgvConnectValueCorrection()
+{
+    WgvValueCorrection() = [](CWnd* parent, double sx, double sy, double& ex, double& ey) -> BOOL {
+        CValueCorrectionDlg dlg(parent);
+        dlg.m_dStartX = sx;
+        dlg.m_dStartY = sy;
+        dlg.m_dEndX = ex;
+        dlg.m_dEndY = ey;
+        if (dlg.DoModal() != IDOK)
+            return FALSE;
+        ex = dlg.m_dEndX;
+        ey = dlg.m_dEndY;
+        return TRUE;
+    };
 }

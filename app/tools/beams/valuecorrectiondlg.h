@@ -25,3 +25,6 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 };
+
+// The node drag's correction of its end point goes through this dialog.
+void WgvConnectValueCorrection();
