@@ -12,4 +12,5 @@ list(APPEND APP_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tools/beams/tests/beamtools_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tools/arches/tests/archtools_test.cpp)
 list(APPEND APP_RDTESTS
-  ${CMAKE_CURRENT_LIST_DIR}/tools/beams/tests/beamtools_rdtest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/tools/beams/tests/beamtools_rdtest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tools/beams/tests/portal_rdtest.cpp)
