@@ -17,3 +17,5 @@ list(APPEND APP_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tools/nodes/tests/nodetools_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tools/beam/tests/beamtools_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tools/parts/tests/parttools_test.cpp)
+list(APPEND APP_RDTESTS
+  ${CMAKE_CURRENT_LIST_DIR}/tools/tests/edittools_rdtest.cpp)

@@ -8,6 +8,7 @@
 #include "app/view/wgvview.h"
 #include "gdi/dc.h"
 #include "model/drawids.h"
+#include "model/wgvobject.h"
 #include "model/wgvsystem.h"
 #include "qvbas/outputmodel.h"
 
@@ -29,12 +30,24 @@ protected:
         CClientDC dc(view);
         const int rop = dc.SetROP2(R2_NOTXORPEN);
         CPen* old = dc.SelectObject(&this->m_RedPen);
+        // The model objects draw with their state pens: red for the outline.
+        const LOGPEN active = CWgvObject::GetActivePen();
+        const LOGPEN inactive = CWgvObject::GetInactivePen();
+        const LOGPEN selected = CWgvObject::GetSelectedPen();
+        LOGPEN red{};
+        this->m_RedPen.GetLogPen(&red);
+        CWgvObject::SetActivePen(red);
+        CWgvObject::SetInactivePen(red);
+        CWgvObject::SetSelectedPen(red);
         {
             COutputDevice dev(&dc, this->m_dScale);
             dev.SetMapMode(MM_LOMETRIC);
             dev.SetWindowOrg(this->m_ptStart.x, this->m_ptStart.y);
             draw(&dev);
         }
+        CWgvObject::SetActivePen(active);
+        CWgvObject::SetInactivePen(inactive);
+        CWgvObject::SetSelectedPen(selected);
         dc.SelectObject(old);
         dc.SetROP2(rop);
     }
@@ -54,8 +67,13 @@ protected:
     {
         if (!outline)
             outline = SystemOutline();
-        if (!IsLive())
+        if (!IsLive()) {
+            // A paint still due (the last outline's) lands before the erase,
+            // not between erase and draw.
+            if (CWgvView* view = this->GetWgvView())
+                view->UpdateWindow();
             DrawOutline(outline);
+        }
         change();
         if (this->m_pSystem)
             this->m_pSystem->Update();
@@ -71,5 +89,12 @@ protected:
     {
         this->m_strStatus = text;
         this->ShowStatus();
+    }
+    // "Verschiebung: dx = ..., dy = ..." of a beam or component drag.
+    void ShowShift(double dx, double dy)
+    {
+        CString text;
+        text.Format("Verschiebung: dx = %7.3f m, dy = %7.3f m", dx, dy);
+        ShowText(text);
     }
 };

@@ -67,9 +67,7 @@ void CInputMoveBeam::OnMouseMove(CPoint point)
     DragStep([&] { MoveEnds(dx, dy); });
     m_dLastX = x;
     m_dLastY = y;
-    CString text;
-    text.Format("Verschiebung: dx = %7.3f m, dy = %7.3f m", x - m_dMidX, y - m_dMidY);
-    ShowText(text);
+    ShowShift(x - m_dMidX, y - m_dMidY);
 }
 
 void CInputMoveBeam::EndInput()

@@ -44,9 +44,7 @@ void CInputCopyPart::OnMouseMove(CPoint point)
         [copy](COutputModel* m) { copy->DrawBeams(m); });
     m_dLastX = x;
     m_dLastY = y;
-    CString text;
-    text.Format("Verschiebung: dx = %7.3f m, dy = %7.3f m", x - m_dRefX, y - m_dRefY);
-    ShowText(text);
+    ShowShift(x - m_dRefX, y - m_dRefY);
 }
 
 void CInputCopyPart::OnLButtonDown(CPoint)

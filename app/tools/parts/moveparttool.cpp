@@ -29,9 +29,7 @@ void CInputMovePart::OnMouseMove(CPoint point)
     DragStep([&] { m_pComponent->Translate(dx, dy); });
     m_dLastX = x;
     m_dLastY = y;
-    CString text;
-    text.Format("Verschiebung: dx = %7.3f m, dy = %7.3f m", x - m_dRefX, y - m_dRefY);
-    ShowText(text);
+    ShowShift(x - m_dRefX, y - m_dRefY);
 }
 
 void CInputMovePart::OnLButtonDown(CPoint)

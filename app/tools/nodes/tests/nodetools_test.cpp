@@ -273,3 +273,60 @@ TEST_F(EditToolTest, NodalLoadCancelledInTheDialogGivesNoTool)
 }
 
 } // namespace
+
+namespace {
+
+// Pixels other than white within r of a client point of the view's picture.
+int InkNear(const QImage* img, CPoint at, int r)
+{
+    int n = 0;
+    for (int y = at.y - r; y <= at.y + r; ++y)
+        for (int x = at.x - r; x <= at.x + r; ++x)
+            if (img && img->rect().contains(x, y) && (img->pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu)
+                ++n;
+    return n;
+}
+
+struct OutlineCase {
+    const char* name;
+    int online;
+    bool oldLineGone; // live: the view is drawn whole from the model at every step
+};
+
+class NodeDragOutline : public EditToolTest, public ::testing::WithParamInterface<OutlineCase> {};
+
+// While the dialog is up the drag's outline shows the column from (2, 1) to (0, 4).
+TEST_P(NodeDragOutline, IsVisibleWhileTheDialogIsUp)
+{
+    ShowPortal();
+    doc->SetOnlineMode(GetParam().online);
+    int atNew = -1, atOld = -1;
+    QRgb newColour = 0;
+    WgvValueCorrection() = [&](CWnd*, double, double, double&, double&) -> BOOL {
+        atNew = InkNear(view->GetBackBuffer(), Client(1.0, 2.5), 1);
+        atOld = InkNear(view->GetBackBuffer(), Client(0.0, 2.0), 0);
+        for (int dx = -1; dx <= 1; ++dx) {
+            const CPoint p = Client(1.0, 2.5);
+            const QRgb c = view->GetBackBuffer()->pixel(p.x + dx, p.y) & 0xFFFFFFu;
+            if (c != 0xFFFFFFu)
+                newColour = c;
+        }
+        return TRUE;
+    };
+    Down(0, 0);
+    Move(1, 0.5);
+    Move(2, 1);
+    Down(2, 1);
+    Command(32812);
+    EXPECT_GT(atNew, 0);
+    EXPECT_NE(newColour, 0u) << "red, or cyan over the model's black lines";
+    if (GetParam().oldLineGone) {
+        EXPECT_EQ(atOld, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Node, NodeDragOutline,
+                         ::testing::Values(OutlineCase{"live", 0, true}, OutlineCase{"xor_erase_and_draw", 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
