@@ -1,6 +1,7 @@
 // The load tools through the structure view's commands, with synthetic mouse
 // messages and scripted dialog answers; a dialog that is not scripted fails
 // the run, so an unscripted tool run proves that no dialog opened.
+#include "app/loads/dialogs/pointdlg.h"
 #include "app/loads/loadids.h"
 #include "app/tools/loads/deleteload.h"
 #include "app/tools/loads/moveload.h"
@@ -202,9 +203,13 @@ TEST_F(LoadToolTest, EscapeBeforeTheClickLeavesThePictureAsItWas)
     const int before = picture->GetCount();
     AfxPostKey(view, VK_ESCAPE);
     AnswerUniform("5");
+    doc->SetModifiedFlag(FALSE);
+    sys->Calc(lc);
     Command(32823);
     EXPECT_EQ(picture->GetCount(), before);
     EXPECT_EQ(frame->GetMessageText(), "Bereit");
+    EXPECT_TRUE(doc->IsModified()) << "a cancelled run marks the document as any run does";
+    EXPECT_TRUE(lc->NeedsCalculation());
 }
 
 // ---- drag
@@ -363,7 +368,12 @@ TEST_F(LoadToolTest, EditOfANodalLoadOpensThePointDialogInNodalMode)
     picture->AddNodeLoad(corner, k);
     view->SetPickedNodeLoad(k, corner);
     bool opened = false;
-    AfxScript().Dialog(IDD_POINT_LOAD).Do([&](CWnd*) { opened = true; }).Text(IDC_VALUE, "7").Click(IDOK);
+    AfxScript().Dialog(IDD_POINT_LOAD).Do([&](CWnd* d) {
+        opened = true;
+        auto* dlg = dynamic_cast<CPointLoadDlg*>(d);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_TRUE(dlg->m_bNodal);
+    }).Text(IDC_VALUE, "7").Click(IDOK);
     Command(32836);
     EXPECT_TRUE(opened);
     EXPECT_DOUBLE_EQ(k->GetValue(), 7.0);
