@@ -49,7 +49,6 @@ void TramoRegisterResources()
     SettingsRegisterResources();
     LoadsRegisterResources();
     BeamToolsRegisterResources();
-    WgvConnectValueCorrection();
     EditToolsRegister();
     WgvRegisterViewResources();
 }
@@ -111,6 +110,7 @@ BOOL CTramoApp::InitInstance()
     TramoRegisterResources();
     ResultsInstallViewDialogs();
     LoadsConnectView();
+    WgvConnectValueCorrection();
 
     m_pStructureTemplate =
         new CMultiDocTemplate(129, RUNTIME_CLASS(CTramoDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CWgvView));
