@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -376,6 +377,19 @@ TEST_F(FirstPortal, DrawnSupportedLoadedAndCalculatedWithTheMouse)
     rd::Pump(500);
     const std::string shot = rd::ShotPath("portal-moments");
     ASSERT_TRUE(rd::SaveScreenshot(shot));
+    {
+        // The diagram's pens are coloured; the frame, its loads and supports are black.
+        const QImage img(QString::fromStdString(shot));
+        CRect r;
+        view->GetWindowRect(&r);
+        int coloured = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const QRgb c = img.pixel(x, y);
+                coloured += std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) > 120;
+            }
+        EXPECT_GT(coloured, 500) << "no moment diagram on the screen";
+    }
 
     // The model: three beams, four nodes, two clamped supports, the load.
     EXPECT_EQ(sys->NoOfBeams(), 3);
