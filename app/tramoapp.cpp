@@ -26,10 +26,11 @@
 #include "app/loads/loadids.h"
 #include "app/loads/viewdialogs.h"
 #include "app/report/reportdoc.h"
-#include "app/report/reportdoc.h"
 #include "app/report/reportviews.h"
 #include "app/tramodoc.h"
 #include "app/trees/treebaseview.h"
+#include "app/tools/beams/beamtoolres.h"
+#include "app/tools/beams/valuecorrectiondlg.h"
 #include "app/view/viewresources.h"
 #include "app/view/wgvview.h"
 #include "com/bus.h"
@@ -67,6 +68,7 @@ void TramoRegisterResources()
     ResultsRegisterResources();
     SettingsRegisterResources();
     LoadsRegisterResources();
+    BeamToolsRegisterResources();
     EditToolsRegister();
     WgvRegisterViewResources();
     ReportRegisterResources();
@@ -164,6 +166,7 @@ BOOL CTramoApp::InitInstance()
     ResultsInstallViewDialogs();
     LoadsConnectView();
     BeamsConnectView();
+    WgvConnectValueCorrection();
 
     CWgvFrame::s_pLoadTreeClass = RUNTIME_CLASS(CLoadTreeView);
     CWgvFrame::s_pResultTreeClass = RUNTIME_CLASS(CChartTreeView);
