@@ -91,10 +91,13 @@ protected:
              h = Tree().GetNextSiblingItem(h)) {
             CWgvObject* o = tree->GetItemObject(h);
             if (o) {
-                EXPECT_TRUE(sys->GetLoadPictures().Find(static_cast<CWgvLoadPicture*>(o)) ||
-                            sys->GetLoadCases().Find(static_cast<CWgvLoadCase*>(o)) ||
-                            sys->GetBeamLoads().Find(static_cast<CWgvLast*>(o)) ||
-                            sys->GetNodeLoads().Find(static_cast<CWgvLast*>(o)))
+                // Each object is looked for in the list of its own kind.
+                auto* picture = dynamic_cast<CWgvLoadPicture*>(o);
+                auto* loadCase = dynamic_cast<CWgvLoadCase*>(o);
+                auto* load = dynamic_cast<CWgvLast*>(o);
+                EXPECT_TRUE((picture && sys->GetLoadPictures().Find(picture)) ||
+                            (loadCase && sys->GetLoadCases().Find(loadCase)) ||
+                            (load && (sys->GetBeamLoads().Find(load) || sys->GetNodeLoads().Find(load))))
                     << Tree().GetItemText(h).GetString();
             }
             ExpectNoDanglingItem(h);

@@ -44,6 +44,13 @@ public:
         ++abouts;
     }
     int abouts = 0;
+    // The test's templates go with their menus before the program ends.
+    void DropTemplates()
+    {
+        for (POSITION pos = m_templateList.GetHeadPosition(); pos;)
+            delete static_cast<CDocTemplate*>(m_templateList.GetNext(pos));
+        m_templateList.RemoveAll();
+    }
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(FrameApp, CWinApp)
@@ -233,6 +240,7 @@ TEST_F(MainFrameReal, MenusChosenWithTheMouseDoWhatTheySay)
     App().CloseAllDocuments(TRUE);
     App().m_pMainWnd = nullptr;
     frame->DestroyWindow();
+    App().DropTemplates();
 }
 
 } // namespace
