@@ -55,33 +55,6 @@ std::string SavePortal(const std::filesystem::path& dir)
     return path;
 }
 
-// The screen rectangle of an item of the open popup menus (level 0: the
-// first menu, otherwise the one opened last).
-bool PopupItem(const QString& text, int level, RECT& out)
-{
-    bool found = false;
-    rd::OnMainThread([&] {
-        QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible())
-            return;
-        if (level == 0)
-            while (menu->parentWidget() && qobject_cast<QMenu*>(menu->parentWidget()) &&
-                   menu->parentWidget()->isVisible())
-                menu = qobject_cast<QMenu*>(menu->parentWidget());
-        QAction* want = nullptr;
-        for (QAction* a : menu->actions())
-            if (QString(a->text()).remove('&') == text)
-                want = a;
-        if (!want)
-            return;
-        const QRect g = menu->actionGeometry(want);
-        const QPoint tl = menu->mapToGlobal(g.topLeft());
-        out = RECT{tl.x(), tl.y(), tl.x() + g.width(), tl.y() + g.height()};
-        found = true;
-    }, 1000);
-    return found;
-}
-
 // On the driver thread: a right click at (x, y), then through the submenus
 // to the last item, which is clicked.
 void MenuPath(CPoint at, const std::vector<QString>& path)
@@ -89,7 +62,7 @@ void MenuPath(CPoint at, const std::vector<QString>& path)
     ASSERT_TRUE(rd::Click(at.x, at.y, 3));
     for (size_t i = 0; i < path.size(); ++i) {
         RECT item{};
-        ASSERT_TRUE(rd::WaitFor([&] { return PopupItem(path[i], i == 0 ? 0 : 1, item); }, 10000))
+        ASSERT_TRUE(rd::WaitFor([&] { return rd::PopupItem(path[i].toStdString(), i == 0 ? 0 : 1, item); }, 10000))
             << path[i].toStdString();
         const int y = (item.top + item.bottom) / 2;
         ASSERT_TRUE(rd::MoveMouse(item.left + 10, y));

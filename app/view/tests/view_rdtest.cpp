@@ -70,33 +70,6 @@ int PixelsNear(const QImage& img, QPoint at, int r, QRgb colour)
     return n;
 }
 
-// The screen rectangle of the action of the open popup whose text (without '&') is text.
-bool PopupItem(const QString& text, int level, RECT& out)
-{
-    bool found = false;
-    rd::OnMainThread([&] {
-        QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible())
-            return;
-        // The submenu opened last is the active popup; the first level is its parent.
-        if (level == 0)
-            while (menu->parentWidget() && qobject_cast<QMenu*>(menu->parentWidget()) &&
-                   menu->parentWidget()->isVisible())
-                menu = qobject_cast<QMenu*>(menu->parentWidget());
-        QAction* want = nullptr;
-        for (QAction* a : menu->actions())
-            if (QString(a->text()).remove('&') == text)
-                want = a;
-        if (!want)
-            return;
-        const QRect g = menu->actionGeometry(want);
-        const QPoint tl = menu->mapToGlobal(g.topLeft());
-        out = RECT{tl.x(), tl.y(), tl.x() + g.width(), tl.y() + g.height()};
-        found = true;
-    }, 1000);
-    return found;
-}
-
 // The program's own loop: messages pass the windows' PreTranslateMessage
 // (the view relays the mouse to its tooltip there).
 bool PumpProgram(HWND top, const std::function<bool()>& pred, int ms)
@@ -205,13 +178,13 @@ TEST_F(StructureWindow, PickCollectMakeAComponentFromTheMenuAndReadATip)
         auto driver = rd::Drive([&, p = emptyAt] {
             ASSERT_TRUE(rd::Click(p.x, p.y, 3));
             RECT item{};
-            ASSERT_TRUE(rd::WaitFor([&] { return PopupItem("Bauteil", 0, item); }, 10000));
+            ASSERT_TRUE(rd::WaitFor([&] { return rd::PopupItem("Bauteil", 0, item); }, 10000));
             // The submenu opens under the mouse.
             ASSERT_TRUE(rd::MoveMouse(item.left + 10, (item.top + item.bottom) / 2));
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             ASSERT_TRUE(rd::MoveMouse(item.left + 20, (item.top + item.bottom) / 2));
             RECT make{};
-            ASSERT_TRUE(rd::WaitFor([&] { return PopupItem("erzeugen", 1, make); }, 10000));
+            ASSERT_TRUE(rd::WaitFor([&] { return rd::PopupItem("erzeugen", 1, make); }, 10000));
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             ASSERT_TRUE(rd::SaveScreenshot(rd::ShotPath("structure-context-menu")));
             // (A move to where the pointer already is never ends with --sync.)

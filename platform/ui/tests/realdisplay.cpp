@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
 #include <QMetaObject>
 #include <QTabBar>
 #include <QThread>
@@ -805,3 +806,34 @@ bool grab(int x, int y, int w, int h, QImage& out)
 }
 
 } // namespace rd::x11
+
+namespace rd {
+
+bool PopupItem(const std::string& text, int level, RECT& out)
+{
+    const QString want = QString::fromStdString(text);
+    bool found = false;
+    OnMainThread([&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        // The submenu opened last is the active popup; the first level is its parent.
+        if (level == 0)
+            while (menu->parentWidget() && qobject_cast<QMenu*>(menu->parentWidget()) &&
+                   menu->parentWidget()->isVisible())
+                menu = qobject_cast<QMenu*>(menu->parentWidget());
+        QAction* action = nullptr;
+        for (QAction* a : menu->actions())
+            if (QString(a->text()).remove('&') == want)
+                action = a;
+        if (!action)
+            return;
+        const QRect g = menu->actionGeometry(action);
+        const QPoint tl = menu->mapToGlobal(g.topLeft());
+        out = RECT{tl.x(), tl.y(), tl.x() + g.width(), tl.y() + g.height()};
+        found = true;
+    }, 1000);
+    return found;
+}
+
+} // namespace rd

@@ -89,6 +89,10 @@ std::string ShotPath(const std::string& name);
 // Runs fn on the main thread from a driver thread (the main thread must be
 // running Qt's events, e.g. inside a modal loop) and waits; false on timeout.
 bool OnMainThread(const std::function<void()>& fn, int timeoutMs = 10000);
+// From a driver thread: the screen rectangle of the item of the open popup
+// menus whose text (without '&') is text; level 0 is the first menu, any
+// other the submenu opened last. False while there is none.
+bool PopupItem(const std::string& text, int level, RECT& out);
 // From the main thread: dispatches the program's messages and Qt's events for ms.
 void Pump(int ms);
 // From the main thread: pumps until pred holds; false on timeout.
