@@ -202,14 +202,24 @@ TEST(FirstSession, ANewUserOpensTheExampleReadsTheMomentsSavesAndQuits)
     ASSERT_NE(FileMenu(pid, main, "f", "Öffnen"), 0u);
     ASSERT_TRUE(rd::TypeText(PORTAL_EXAMPLE));
     ASSERT_TRUE(rd::PressKey("Return"));
-    const unsigned long framed = WaitWindowOf(pid, "Tramelo - portal.wgv");
+    unsigned long framed = WaitWindowOf(pid, "Tramelo - portal.wgv");
     ASSERT_NE(framed, 0u) << Output("cat " + log);
     Settle(800);
 
     // The load tree is the top left pane (white, below the bars, above the
     // splitter's grey bar): its first row is "Lastbilder", its last "LF 1".
+    // The window is looked up again until it answers: a helper window of
+    // Qt's that carried the title for a moment may be gone by now.
     rd::XWin g;
-    ASSERT_TRUE(rd::WindowGeometry(framed, g));
+    ASSERT_TRUE(rd::WaitFor(
+        [&] {
+            const unsigned long now = WindowOf(pid, "Tramelo - portal.wgv");
+            if (now == 0 || !rd::WindowGeometry(now, g))
+                return false;
+            framed = now;
+            return true;
+        },
+        10000, 200));
     const std::string before = rd::ShotPath("first-session-opened");
     ASSERT_TRUE(rd::SaveScreenshot(before));
     QImage opened(QString::fromStdString(before));
