@@ -341,7 +341,7 @@ TEST_F(BusTest, OtherUsersAreRefused)
         GTEST_SKIP() << "needs another user to call from";
     const std::string out =
         PrivateBus::Run("setpriv --reuid=65534 --regid=65534 --clear-groups " + std::string(PYTHON3_PATH) + " " +
-                        BUS_CLIENT_PY + " refused org.tramelo.Tramelo.BusTest");
+                        s_bus.Share(BUS_CLIENT_PY) + " refused org.tramelo.Tramelo.BusTest");
     EXPECT_EQ(out, "Refused org.tramelo.Error 0x80070005\n");
 }
 

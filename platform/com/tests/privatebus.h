@@ -68,7 +68,7 @@ public:
         static char* argv[] = {name, nullptr};
         if (!QCoreApplication::instance())
             new QCoreApplication(argc, argv);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tramelo-bus-XXXXXX").string();
+        std::string tmpl = (Base() / "tramelo-bus-XXXXXX").string();
         if (!mkdtemp(tmpl.data()))
             return false;
         m_dir = tmpl;
@@ -86,6 +86,17 @@ public:
         setenv("XDG_DATA_HOME", (m_dir + "/share").c_str(), 1);
         setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + Socket()).c_str(), 1);
         return static_cast<bool>(conf);
+    }
+
+    // Copies a file into the bus folder, readable by every user (the tree it
+    // comes from may be closed to them).
+    std::string Share(const std::string& file) const
+    {
+        const std::filesystem::path to = std::filesystem::path(m_dir) / std::filesystem::path(file).filename();
+        std::error_code ec;
+        std::filesystem::copy_file(file, to, std::filesystem::copy_options::overwrite_existing, ec);
+        chmod(to.c_str(), 0644);
+        return to.string();
     }
 
     bool Launch()
@@ -138,6 +149,30 @@ public:
     std::string ServiceFolder() const { return m_dir + "/share/dbus-1/services"; }
 
 private:
+    // Whether every folder from the root down lets other users pass.
+    static bool OpenToOthers(const std::filesystem::path& folder)
+    {
+        for (std::filesystem::path p = folder; ; p = p.parent_path()) {
+            struct stat st {};
+            if (stat(p.c_str(), &st) != 0 || !(st.st_mode & S_IXOTH))
+                return false;
+            if (p == p.parent_path())
+                return true;
+        }
+    }
+
+    // The temporary folder, unless others cannot reach a socket in it: then /tmp.
+    static std::filesystem::path Base()
+    {
+        std::error_code ec;
+        const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+        if (!ec && OpenToOthers(temp))
+            return temp;
+        if (OpenToOthers("/tmp"))
+            return "/tmp";
+        return ec ? std::filesystem::path("/tmp") : temp;
+    }
+
     std::string m_dir;
     pid_t m_daemon = 0;
     std::set<int> m_servers;
